@@ -1,0 +1,10 @@
+// The keypad: the host's held buttons, latched into KEYINPUT once per frame.
+#pragma once
+
+#include <cstdint>
+
+// Bit 0 A, 1 B, 2 R, 3 L, 4 left, 5 right, 6 up, 7 down, 8 select, 9 start.
+extern uint16_t HostKeys;
+
+void SetHostKeys(uint16_t keys);
+void KeypadLatch();

@@ -1,0 +1,20 @@
+// The save-state stream. Writing goes straight into a gzip stream; reading
+// takes the chunks from a memory buffer holding the whole decompressed stream,
+// so a state can be checked completely before any of it is applied.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <zlib.h>
+
+struct StateStream {
+    gzFile Out = nullptr;
+    const uint8_t* In = nullptr;
+    size_t InSize = 0;
+    size_t InPos = 0;
+    bool Failed = false;  // a write failed or a read ran past the end
+};
+
+// Raw chunk transfer; false (and Failed set) when the bytes could not be moved.
+bool StateWrite(StateStream& s, const void* data, size_t length);
+bool StateRead(StateStream& s, void* data, size_t length);

@@ -1,0 +1,20 @@
+// Interrupt requests (IF) and the serial port stub.
+#pragma once
+
+#include <cstdint>
+
+enum InterruptBit : int {
+    IrqVBlank = 0,
+    IrqHBlank = 1,
+    IrqVCounter = 2,
+    IrqTimer0 = 3,
+    IrqSerial = 7,
+    IrqDma0 = 8,
+    IrqKeypad = 12,
+};
+
+void RequestInterrupt(int n);
+
+void SerialReset();
+void SerialControlWrite(uint32_t offset, uint8_t v);
+void SerialUpdate();

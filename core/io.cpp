@@ -1,0 +1,69 @@
+#include "core/io.h"
+
+#include "core/dma.h"
+#include "core/interrupts.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "core/timers.h"
+#include "sound/sound.h"
+
+namespace {
+
+bool InHBlank() { return IoRegs[Io::DISPSTAT] & 0x02; }
+
+}  // namespace
+
+void IoWriteByte(uint32_t offset, uint8_t v) {
+    switch (offset) {
+    case 0x006:
+    case 0x007:  // VCOUNT is the scheduler's
+    case 0x130:
+    case 0x131:  // KEYINPUT is the keypad latch's
+    case 0x300:  // POSTFLG
+        return;
+    case 0x028: case 0x029: case 0x02A: case 0x02B:
+    case 0x02C: case 0x02D: case 0x02E: case 0x02F:
+        IoRegs[offset] = v;
+        // A new reference point written during horizontal blanking takes
+        // effect at the next line; writing either register reloads both.
+        if (InHBlank()) Bg2XReload = Bg2YReload = 1;
+        return;
+    case 0x038: case 0x039: case 0x03A: case 0x03B:
+    case 0x03C: case 0x03D: case 0x03E: case 0x03F:
+        IoRegs[offset] = v;
+        if (InHBlank()) Bg3XReload = Bg3YReload = 1;
+        return;
+    case 0x0BB:
+    case 0x0C7:
+    case 0x0D3:
+    case 0x0DF:
+        // The high byte of DMAxCNT_H carries the enable bit; the low bytes of
+        // a halfword or word write have been stored already.
+        IoRegs[offset] = v;
+        StallCycles += DmaService(static_cast<int>((offset - 0x0BB) / 12), DmaImmediate);
+        return;
+    case 0x128:
+    case 0x129:
+    case 0x134:
+    case 0x135:
+        SerialControlWrite(offset, v);
+        return;
+    case 0x202:
+    case 0x203:  // IF: writing 1 acknowledges a request
+        IoRegs[offset] &= static_cast<uint8_t>(~v);
+        return;
+    default:
+        break;
+    }
+    if (offset >= 0x060 && offset <= 0x0AF) {
+        IoRegs[offset] = v;
+        SoundRegisterWrite(offset, v);
+        return;
+    }
+    if (offset >= 0x100 && offset <= 0x10F) {
+        TimersUpdate();
+        TimerWrite(offset, v);
+        return;
+    }
+    IoRegs[offset] = v;
+}

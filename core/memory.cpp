@@ -1,0 +1,185 @@
+#include "core/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "cart/rom_loader.h"
+#include "cart/savemem.h"
+#include "core/dma.h"
+#include "core/interrupts.h"
+#include "core/io.h"
+#include "core/scheduler.h"
+#include "core/timers.h"
+#include "cpu/cpu.h"
+#include "host/options.h"
+#include "sound/sound.h"
+#include "video/video.h"
+
+PageTableType PageTable;
+std::array<ReadHook, 256> ReadHooks;
+std::array<WriteHook, 256> WriteHooks;
+
+uint8_t* SystemRom = nullptr;
+uint8_t* NullByte = nullptr;
+uint8_t* ExtRam = nullptr;
+uint8_t* WorkRam = nullptr;
+uint8_t* IoRegs = nullptr;
+uint8_t* PaletteRam = nullptr;
+uint8_t* VideoRam = nullptr;
+uint8_t* OamRam = nullptr;
+uint8_t* CartRom = nullptr;
+uint8_t* CartHigh = nullptr;
+uint8_t* CartRam = nullptr;
+uint8_t* OpenArea = nullptr;
+
+int SystemRomLoaded = 0;
+uint32_t SavedRomWord = 0;
+std::array<uint32_t, BreakpointCount> BreakpointTable;
+int RawByteWrites = 0;
+
+void ProtectedWriteSystemRom(uint32_t offset, uint8_t value) {
+    if (AllowROMWrites) SystemRom[offset] = value;
+}
+
+void ProtectedWriteCartRom(uint32_t offset, uint8_t value) {
+    if (AllowROMWrites) CartRom[offset] = value;
+}
+
+uint8_t NullRead(uint32_t) { return 0; }
+void NullWrite(uint32_t, uint8_t) {}
+
+namespace {
+
+void MapSlot(uint32_t slot, uint8_t* base, uint32_t size) {
+    PageTable.Base[slot] = base;
+    PageTable.Size[slot] = size;
+    PageTable.Mask[slot] = size - 1;
+}
+
+// The interrupt return sequence that stands in for the system ROM's IRQ
+// vector tail: LDMFD SP!, {R0-R3, R12, LR}; SUBS PC, LR, #4.
+constexpr uint8_t IrqReturnStub[8] = {0x0F, 0x50, 0xBD, 0xE8, 0x04, 0xF0, 0x5E, 0xE2};
+
+// 0xEA00002E: B 0x080000C0, jumping over a cartridge's start-up logo code.
+constexpr uint32_t SkipIntroBranch = 0xEA00002E;
+
+}  // namespace
+
+bool MemoryAlloc() {
+    SystemRom = static_cast<uint8_t*>(std::malloc(SystemRomSize));
+    NullByte = static_cast<uint8_t*>(std::malloc(NullByteAllocSize));
+    ExtRam = static_cast<uint8_t*>(std::malloc(ExtRamSize));
+    WorkRam = static_cast<uint8_t*>(std::malloc(WorkRamSize));
+    IoRegs = static_cast<uint8_t*>(std::malloc(IoRegsSize));
+    PaletteRam = static_cast<uint8_t*>(std::malloc(PaletteRamSize));
+    VideoRam = static_cast<uint8_t*>(std::malloc(VideoRamSize));
+    OamRam = static_cast<uint8_t*>(std::malloc(OamRamSize));
+    CartRom = static_cast<uint8_t*>(std::malloc(CartRomSize));
+    CartHigh = static_cast<uint8_t*>(std::malloc(CartHighSize));
+    CartRam = static_cast<uint8_t*>(std::malloc(CartRamSize));
+    // Never written by the machine itself; zero is what it holds until a
+    // program stores something there.
+    OpenArea = static_cast<uint8_t*>(std::calloc(OpenAreaSize, 1));
+
+    MapSlot(0x00, SystemRom, SystemRomSize);
+    MapSlot(0x01, NullByte, 1);
+    MapSlot(0x02, ExtRam, ExtRamSize);
+    MapSlot(0x03, WorkRam, WorkRamSize);
+    MapSlot(0x04, IoRegs, IoRegsSize);
+    MapSlot(0x05, PaletteRam, PaletteRamSize);
+    MapSlot(0x06, VideoRam, VideoRamSize);
+    MapSlot(0x07, OamRam, OamRamSize);
+    for (uint32_t slot : {0x08u, 0x0Au, 0x0Cu}) MapSlot(slot, CartRom, CartRomSize);
+    for (uint32_t slot : {0x09u, 0x0Bu, 0x0Du}) MapSlot(slot, CartHigh, CartHighSize);
+    MapSlot(0x0E, CartRam, CartRamSize);
+    for (uint32_t slot = 0x0F; slot < 0x100; ++slot) MapSlot(slot, OpenArea, OpenAreaSize);
+
+    ReadHooks.fill(nullptr);
+    WriteHooks.fill(nullptr);
+    WriteHooks[0x00] = ProtectedWriteSystemRom;
+    ReadHooks[0x01] = NullRead;
+    WriteHooks[0x01] = NullWrite;
+    WriteHooks[0x04] = IoWriteByte;
+    WriteHooks[0x05] = PaletteWriteHook;
+    for (uint32_t slot : {0x08u, 0x0Au, 0x0Cu}) WriteHooks[slot] = ProtectedWriteCartRom;
+    ReadHooks[0x0D] = EepromRead;
+    WriteHooks[0x0D] = EepromWrite;
+    ReadHooks[0x0E] = FlashRead;
+    WriteHooks[0x0E] = FlashWrite;
+
+    if (!SystemRom || !NullByte || !ExtRam || !WorkRam || !IoRegs || !PaletteRam || !VideoRam ||
+        !OamRam || !CartRom || !CartHigh || !CartRam || !OpenArea)
+        return false;
+
+    std::memset(CartRom, 0x00, CartRomSize);
+    std::memset(CartRam, 0xFF, CartRamSize);
+    std::memset(CartHigh, 0xFF, CartHighSize);
+    return true;
+}
+
+void MemoryReset() {
+    if (BIOSEnable) {
+        SystemRomLoaded = LoadSystemRom(BIOSRom);
+        if (!SystemRomLoaded) std::memset(SystemRom, 0xFF, SystemRomSize);
+    } else {
+        SystemRomLoaded = 0;
+        std::memset(SystemRom, 0xFF, SystemRomSize);
+    }
+    std::memset(NullByte, 0, NullByteAllocSize);
+    std::memset(ExtRam, 0, ExtRamSize);
+    std::memset(WorkRam, 0, WorkRamSize);
+    std::memset(IoRegs, 0, IoRegsSize);
+    std::memset(PaletteRam, 0, PaletteRamSize);
+    std::memset(VideoRam, 0, VideoRamSize);
+    std::memset(OamRam, 0, OamRamSize);
+    WriteHooks[0x0D] = EepromWrite;
+    Store32(CartRom, SkipIntros ? SkipIntroBranch : SavedRomWord);
+}
+
+void MemoryFree() {
+    for (uint8_t** buffer : {&SystemRom, &NullByte, &ExtRam, &WorkRam, &IoRegs, &PaletteRam,
+                             &VideoRam, &OamRam, &CartRom, &CartHigh, &CartRam, &OpenArea}) {
+        std::free(*buffer);
+        *buffer = nullptr;
+    }
+    PageTable.Base.fill(nullptr);
+}
+
+bool MachineInit() {
+    if (!MemoryAlloc()) return false;
+    if (!VideoInit()) return false;
+    if (!MixBufferAlloc()) return false;
+    BreakpointTable.fill(NoBreakpoint);
+    MachineReset();
+    return true;
+}
+
+void MachineReset() {
+    TotalCycles = 0;
+    StallCycles = 0;
+    CpuHalted = 0;  // a halt never outlives a reset
+    NestDepth = 0;
+    FramePhase = FrameStart;
+    PhaseCycles = 0;
+    MemoryReset();
+    VideoReset();
+    CpuReset();
+    IoStore16(0x000, 0x0080);  // DISPCNT: forced blank
+    IoStore16(0x020, 0x0100);  // BG2PA
+    IoStore16(0x026, 0x0100);  // BG2PD
+    IoStore16(0x030, 0x0100);  // BG3PA
+    IoStore16(0x036, 0x0100);  // BG3PD
+    IoStore16(0x130, 0xFFFF);  // KEYINPUT: no button held
+    IoStore16(0x134, 0x8000);  // RCNT
+    DmaReset();
+    TimersReset();
+    SoundReset();
+    SerialReset();
+    if (!SystemRomLoaded) std::memcpy(SystemRom + 0x2C, IrqReturnStub, sizeof IrqReturnStub);
+}
+
+void MachineShutdown() {
+    VideoShutdown();
+    MemoryFree();
+    MixBufferFree();
+}

@@ -1,0 +1,96 @@
+// The emulated machine's memories and its 256-slot memory map.
+//
+// Every emulated memory is one host buffer. The top byte of an address (the
+// "slot") selects a buffer and its power-of-two size from PageTable, so each
+// region mirrors across its 16 MB slot with a single AND. Slots that need a
+// side effect carry byte-wide hooks in ReadHooks / WriteHooks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+using ReadHook = uint8_t (*)(uint32_t offset);
+using WriteHook = void (*)(uint32_t offset, uint8_t value);
+
+struct PageTableType {
+    std::array<uint8_t*, 256> Base;
+    std::array<uint32_t, 256> Size;  // power of two
+    std::array<uint32_t, 256> Mask;  // Size - 1, kept beside it for the bus fast path
+};
+
+extern PageTableType PageTable;
+extern std::array<ReadHook, 256> ReadHooks;
+extern std::array<WriteHook, 256> WriteHooks;
+
+// Region buffers.
+inline constexpr uint32_t SystemRomSize = 0x4000;
+inline constexpr uint32_t ExtRamSize = 0x40000;
+inline constexpr uint32_t WorkRamSize = 0x8000;
+inline constexpr uint32_t IoRegsSize = 0x800;
+inline constexpr uint32_t PaletteRamSize = 0x400;
+inline constexpr uint32_t VideoRamSize = 0x20000;
+inline constexpr uint32_t OamRamSize = 0x400;
+inline constexpr uint32_t CartRomSize = 0x1000000;
+inline constexpr uint32_t CartHighSize = 0x20000;
+inline constexpr uint32_t CartRamSize = 0x10000;
+inline constexpr uint32_t OpenAreaSize = 0x10000;
+// The null region is one byte in the page table, but the bus, the
+// instruction fetch and DMA may read a halfword or word at its last address,
+// so the buffer behind it is a whole word long.
+inline constexpr uint32_t NullByteAllocSize = 4;
+
+extern uint8_t* SystemRom;
+extern uint8_t* NullByte;
+extern uint8_t* ExtRam;
+extern uint8_t* WorkRam;
+extern uint8_t* IoRegs;
+extern uint8_t* PaletteRam;
+extern uint8_t* VideoRam;
+extern uint8_t* OamRam;
+extern uint8_t* CartRom;
+extern uint8_t* CartHigh;
+extern uint8_t* CartRam;
+extern uint8_t* OpenArea;
+
+// Machine-wide state.
+extern int SystemRomLoaded;
+extern uint32_t SavedRomWord;
+inline constexpr int BreakpointCount = 12;
+inline constexpr uint32_t NoBreakpoint = 0xFFFFFFFF;
+extern std::array<uint32_t, BreakpointCount> BreakpointTable;
+extern int RawByteWrites;
+
+bool MachineInit();
+void MachineReset();
+void MachineShutdown();
+
+bool MemoryAlloc();
+void MemoryReset();
+void MemoryFree();
+
+// Hooks of the fixed regions.
+void ProtectedWriteSystemRom(uint32_t offset, uint8_t value);
+void ProtectedWriteCartRom(uint32_t offset, uint8_t value);
+uint8_t NullRead(uint32_t offset);
+void NullWrite(uint32_t offset, uint8_t value);
+
+// Little-endian access into host buffers. The host is little-endian and the
+// emulated buffers are byte arrays, so these compile to plain loads/stores.
+inline uint16_t Load16(const uint8_t* p) {
+    uint16_t v;
+    __builtin_memcpy(&v, p, 2);
+    return v;
+}
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
+}
+inline void Store16(uint8_t* p, uint16_t v) { __builtin_memcpy(p, &v, 2); }
+inline void Store32(uint8_t* p, uint32_t v) { __builtin_memcpy(p, &v, 4); }
+
+// I/O register helpers: every subsystem keeps its registers' current values in
+// IoRegs, so readers need no side effects.
+inline uint16_t IoRead16(uint32_t offset) { return Load16(IoRegs + offset); }
+inline uint32_t IoRead32(uint32_t offset) { return Load32(IoRegs + offset); }
+inline void IoStore16(uint32_t offset, uint16_t v) { Store16(IoRegs + offset, v); }

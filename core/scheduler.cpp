@@ -1,0 +1,200 @@
+#include "core/scheduler.h"
+
+#include "cart/keypad.h"
+#include "core/dma.h"
+#include "core/interrupts.h"
+#include "core/io.h"
+#include "core/memory.h"
+#include "core/timers.h"
+#include "cpu/cpu.h"
+#include "video/video.h"
+
+uint32_t TotalCycles = 0;
+int32_t StallCycles = 0;
+int CpuHalted = 0;
+int32_t FramePhase = FrameStart;
+int32_t PhaseCycles = 0;
+int SpeedHack = 0;
+int Bg2RefReload = 0, Bg3RefReload = 0;
+int Bg2XReload = 0, Bg2YReload = 0, Bg3XReload = 0, Bg3YReload = 0;
+
+namespace {
+
+inline uint8_t& DispStat() { return IoRegs[Io::DISPSTAT]; }
+inline uint8_t& VCount() { return IoRegs[Io::VCOUNT]; }
+
+constexpr uint8_t StatVBlank = 0x01, StatHBlank = 0x02, StatVMatch = 0x04;
+constexpr uint8_t StatVBlankIrq = 0x08, StatHBlankIrq = 0x10, StatVMatchIrq = 0x20;
+
+void VCounterCheck() {
+    if (IoRegs[Io::DISPSTAT + 1] == VCount()) {
+        DispStat() |= StatVMatch;
+        if (DispStat() & StatVMatchIrq) RequestInterrupt(IrqVCounter);
+    } else {
+        DispStat() &= static_cast<uint8_t>(~StatVMatch);
+    }
+}
+
+void HBlankBegins() {
+    DispStat() |= StatHBlank;
+    if (DispStat() & StatHBlankIrq) RequestInterrupt(IrqHBlank);
+}
+
+void ServiceDma(int timing) {
+    for (int channel = 0; channel < 4; ++channel) StallCycles += DmaService(channel, timing);
+}
+
+void VBlankBegins() {
+    DispStat() = static_cast<uint8_t>((DispStat() & ~StatHBlank) | StatVBlank);
+    CpuHalted = 0;
+    KeypadLatch();
+    Bg2RefReload = 1;
+    Bg3RefReload = 1;
+    if (DispStat() & StatVBlankIrq) RequestInterrupt(IrqVBlank);
+    ServiceDma(DmaVBlank);
+}
+
+// The start of every line in RunFrame: timers and serial brought up to date,
+// the HBlank flag cleared, the V-counter compared.
+void LineBegins() {
+    TimersUpdate();
+    SerialUpdate();
+    DispStat() &= static_cast<uint8_t>(~StatHBlank);
+    VCounterCheck();
+}
+
+void RunBudget(int32_t cycles) {
+    ServiceInterrupts();
+    RunCpu(cycles);
+    TotalCycles += static_cast<uint32_t>(cycles);
+}
+
+// The phase that the position of VCOUNT allows. The phased loops and RunFrame
+// share the machine, so after normal running (which ignores the phase) or a
+// state load, the stored phase may no longer describe where the frame is; the
+// phased loops then start a fresh frame.
+bool PhaseAgreesWithVCount() {
+    const uint8_t line = VCount();
+    switch (FramePhase) {
+    case FrameStart: return true;
+    case LineStart:
+    case LineHBlank: return line < VisibleLines;
+    case VBlankStart: return line == VisibleLines;
+    case VBlankLine: return line >= VisibleLines && line < FrameLines;
+    default: return false;
+    }
+}
+
+// Carries out the current phase and moves to the next; returns its cycles.
+int32_t PerformPhase(bool draw) {
+    switch (FramePhase) {
+    case FrameStart:
+        VCount() = 0;
+        DispStat() &= static_cast<uint8_t>(~(StatVBlank | StatHBlank));
+        FramePhase = LineStart;
+        return 0;
+    case LineStart:
+        DispStat() &= static_cast<uint8_t>(~StatHBlank);
+        VCounterCheck();
+        if (draw) RenderLine();
+        FramePhase = LineHBlank;
+        return LineDrawCycles;
+    case LineHBlank:
+        HBlankBegins();
+        ServiceDma(DmaHBlank);
+        ++VCount();
+        FramePhase = VCount() == VisibleLines ? VBlankStart : LineStart;
+        return LineBlankCycles;
+    case VBlankStart:
+        VBlankBegins();
+        FramePhase = VBlankLine;
+        return 0;
+    case VBlankLine:
+    default:
+        VCounterCheck();
+        ++VCount();
+        if (VCount() == FrameLines) {
+            DispStat() &= static_cast<uint8_t>(~StatVBlank);
+            FramePhase = FrameStart;
+        } else {
+            FramePhase = VBlankLine;
+        }
+        return LineCycles;
+    }
+}
+
+void BeginPhase(bool draw) {
+    const int32_t c = PerformPhase(draw);
+    TimersUpdate();
+    SerialUpdate();
+    ServiceInterrupts();
+    TotalCycles += static_cast<uint32_t>(c);
+    PhaseCycles = c;
+}
+
+bool AtBreakpoint() {
+    for (uint32_t address : BreakpointTable)
+        if (address == CpuState.Pc) return true;
+    return false;
+}
+
+void RecoverPhase() {
+    if (!PhaseAgreesWithVCount()) {
+        FramePhase = FrameStart;
+        PhaseCycles = 0;
+    }
+}
+
+}  // namespace
+
+void RunFrame(bool draw) {
+    DispStat() &= static_cast<uint8_t>(~(StatVBlank | StatHBlank));
+    VCount() = 0;
+    const int32_t drawBudget = LineDrawCycles - SpeedHack / 2;
+    const int32_t blankBudget = LineBlankCycles - SpeedHack / 2;
+    for (int line = 0; line < VisibleLines; ++line) {
+        LineBegins();
+        RunBudget(drawBudget);
+        DispStat() |= StatHBlank;
+        if (draw) RenderLine();
+        if (DispStat() & StatHBlankIrq) RequestInterrupt(IrqHBlank);
+        ServiceDma(DmaHBlank);
+        RunBudget(blankBudget);
+        ++VCount();
+    }
+    VBlankBegins();
+    for (int line = VisibleLines; line < FrameLines; ++line) {
+        LineBegins();
+        RunBudget(drawBudget);
+        HBlankBegins();
+        RunBudget(blankBudget);
+        ++VCount();
+    }
+    DispStat() &= static_cast<uint8_t>(~StatVBlank);
+}
+
+int RunFrameBreakable(bool draw) {
+    RecoverPhase();
+    for (;;) {
+        while (PhaseCycles > 0) {
+            PhaseCycles -= RunCpu(1);
+            if (AtBreakpoint()) return 1;
+        }
+        BeginPhase(draw);
+        if (FramePhase == FrameStart) return 0;
+    }
+}
+
+int RunFrameBudget(bool draw, int budget) {
+    RecoverPhase();
+    for (;;) {
+        while (PhaseCycles > 0) {
+            if (budget <= 0) return FramePhase == FrameStart ? 1 : 0;
+            const int32_t used = RunCpu(1);
+            PhaseCycles -= used;
+            budget -= used;
+        }
+        BeginPhase(draw);
+        if (FramePhase == FrameStart) return 1;
+    }
+}

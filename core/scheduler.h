@@ -1,0 +1,37 @@
+// The frame and scan-line clock: one frame is 228 lines of 960 drawing cycles
+// plus 272 blanking cycles. Everything time-dependent happens at fixed points
+// of that structure; there is no event queue.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t LineDrawCycles = 960;
+inline constexpr int32_t LineBlankCycles = 272;
+inline constexpr int32_t LineCycles = LineDrawCycles + LineBlankCycles;
+inline constexpr int VisibleLines = 160;
+inline constexpr int FrameLines = 228;
+inline constexpr uint32_t FrameCycles = LineCycles * FrameLines;  // 280896
+
+enum FramePhaseValue : int32_t {
+    VBlankStart = 0,
+    VBlankLine = 1,
+    LineStart = 2,
+    FrameStart = 3,
+    LineHBlank = 4,
+};
+
+extern uint32_t TotalCycles;  // wraps modulo 2^32
+extern int32_t StallCycles;   // cycles owed to DMA
+extern int CpuHalted;
+extern int32_t FramePhase;
+extern int32_t PhaseCycles;
+extern int SpeedHack;  // 0..900
+
+// Affine reference reload flags: set at every vertical blank, and by writes
+// to BGnX/BGnY during horizontal blanking; the affine renderer clears them.
+extern int Bg2RefReload, Bg3RefReload;
+extern int Bg2XReload, Bg2YReload, Bg3XReload, Bg3YReload;
+
+void RunFrame(bool draw);
+int RunFrameBreakable(bool draw);
+int RunFrameBudget(bool draw, int budget);

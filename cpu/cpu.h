@@ -1,0 +1,80 @@
+// The ARM7TDMI processor: register model, mode banking, the cycle-budget
+// entry, exceptions and the services the two interpreters share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct CpuStateRecord {
+    std::array<uint32_t, 16> R;  // R0..R15 of the current mode; R15 is only an operand image
+    uint32_t Cpsr;
+    std::array<uint32_t, 32> SpsrBank;  // indexed by mode number (Cpsr & 0x1F)
+    std::array<uint32_t, 32> R14Bank;
+    std::array<uint32_t, 32> R13Bank;
+    uint32_t Pc;  // address of the next instruction: the program counter of record
+    uint8_t ThumbState;
+};
+
+extern CpuStateRecord CpuState;
+
+inline constexpr uint32_t FlagN = 1u << 31;
+inline constexpr uint32_t FlagZ = 1u << 30;
+inline constexpr uint32_t FlagC = 1u << 29;
+inline constexpr uint32_t FlagV = 1u << 28;
+inline constexpr uint32_t FlagI = 1u << 7;
+inline constexpr uint32_t FlagF = 1u << 6;
+inline constexpr uint32_t FlagT = 1u << 5;
+
+inline constexpr uint32_t ModeUser = 0x10;
+inline constexpr uint32_t ModeIrq = 0x12;
+inline constexpr uint32_t ModeSupervisor = 0x13;
+inline constexpr uint32_t ModeSystem = 0x1F;
+
+using Interpreter = int32_t (*)(int32_t budget);
+
+extern Interpreter CurrentInterpreter;
+extern uint8_t NestDepth;
+extern int CpuOk;
+extern int IrqReady;
+inline constexpr int CpuMessageSize = 128;
+extern char CpuMessage[CpuMessageSize];
+extern const std::array<int32_t, 16> ArmCycleCost;
+extern const std::array<int32_t, 16> ThumbCycleCost;
+extern std::array<std::array<int32_t, 256>, 2> ThumbBranchStep;
+
+int32_t RunArm(int32_t budget);
+int32_t RunThumb(int32_t budget);
+
+int32_t RunCpu(int32_t budget);
+void ServiceInterrupts();
+void CpuReset();
+void CpuRegisterReset();
+
+// Replaces Cpsr as a whole, banking R13/R14 of the old mode and loading
+// those of the new one (nothing is banked when the mode stays the same).
+void SwitchMode(uint32_t newCpsr);
+
+// Called by an interpreter after an instruction changed the instruction set
+// (ThumbState and CurrentInterpreter already name the new set). Runs the
+// other interpreter nested for what is left of the budget. Returns false when
+// the nesting limit stopped the switch: the caller must then return
+// budget - remaining at once. The caller recomputes its cost afterwards.
+bool SwitchInterpreter(int32_t& remaining);
+
+// The exception return of MOVS PC, Rm and SUBS PC, LR, #imm. Returns false
+// when the interpreter must return at once (nesting limit).
+bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining);
+
+// SWI with a system ROM loaded: enters the supervisor vector at 0x08.
+void EnterSystemCall(uint32_t returnAddress);
+
+// Formats the "not emulated" message into CpuMessage and stops the processor.
+void UnemulatedArm(uint32_t opcode, bool clearIrqReady);
+void UnemulatedThumb(uint16_t opcode);
+
+// The emulated system-ROM services; returns the cycles the service takes.
+int32_t SystemCallHle(uint32_t n);
+
+struct StateStream;
+void CpuStateSave(StateStream& s);
+bool CpuStateLoad(StateStream& s);

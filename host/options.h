@@ -1,0 +1,61 @@
+// The option globals, named by their settings-file keys. Every subsystem reads
+// them directly; the settings table applies defaults and reads/writes the file.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int OptionTextSize = 256;  // up to 255 characters and the terminator
+
+extern char RomPath[OptionTextSize];
+extern char BIOSPath[OptionTextSize];
+extern char BIOSRom[OptionTextSize];
+extern int BIOSEnable;
+extern int BIOSFastBoot;
+extern int SkipIntros;
+extern int AutoRun;
+extern int AutoSaveIniFile;
+extern int AllowROMWrites;
+extern int SoundEnable;
+
+extern int8_t ScreenZoom;
+extern int32_t MainWindowXpos, MainWindowYpos;
+extern int ShowFPS;
+extern int ShowFPSPercent;
+extern int AutoThrottle;
+extern int AutoFrameSkip;
+extern int32_t FrameSkip;
+extern int Scanline;
+extern int FitScreen;
+extern int32_t CurrentFrameBufferID;
+
+extern int32_t KeyGBA_BUTTONA, KeyGBA_BUTTONB, KeyGBA_LS, KeyGBA_RS;
+extern int32_t KeyGBA_SELECT, KeyGBA_START, KeyGBA_LEFT, KeyGBA_RIGHT, KeyGBA_UP, KeyGBA_DOWN;
+extern int32_t JoyGBA_BUTTONA, JoyGBA_BUTTONB, JoyGBA_LS, JoyGBA_RS, JoyGBA_SELECT, JoyGBA_START;
+extern int KeyGBA_AutoFire_BUTTONA, KeyGBA_AutoFire_BUTTONB;
+extern int KeyGBA_AutoFire_BUTTONLS, KeyGBA_AutoFire_BUTTONRS;
+
+extern int DebugMenuEnable;
+extern int DebugMenuUpdates;
+extern int DebugCPULog;
+extern int StatusWindowEnable;
+extern int32_t StatusWindowXpos, StatusWindowYpos;
+extern int ProgramWindowEnable;
+extern int32_t ProgramWindowXpos, ProgramWindowYpos;
+extern int BreakpointWindowEnable;
+extern int32_t BreakpointWindowXpos, BreakointWindowYpos;
+extern int MemoryWindowEnable;
+extern int32_t MemoryWindowXpos, MemoryWindowYpos;
+extern int CPURegWindowEnable;
+extern int32_t CPURegWindowXpos, CPURegWindowYpos;
+extern int ROMInfoWindowEnable;
+extern int32_t ROMInfoWindowXpos, ROMInfoWindowYpos;
+extern int WhatsNewWindowEnable;
+extern int32_t WhatsNewWindowXpos, WhatsNewWindowYpos;
+extern int DirectSoundAEnable;
+extern int DirectSoundBEnable;
+extern int GameboySoundEnable;
+
+// Front-end state flags.
+extern int RomLoaded;
+extern int Running;
+extern int BreakpointRun;

@@ -1,0 +1,190 @@
+// wg-headless CARTRIDGE [options]: runs a cartridge without a window and
+// reports on the machine afterwards.
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cart/rom_loader.h"
+#include "cart/savemem.h"
+#include "core/io.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/settings.h"
+#include "tools/headless/runner.h"
+
+std::vector<RunnerOption>& RunnerOptions() {
+    static std::vector<RunnerOption> options;
+    return options;
+}
+
+std::vector<std::function<void(Runner&)>>& RunnerSetups() {
+    static std::vector<std::function<void(Runner&)>> setups;
+    return setups;
+}
+
+void RunnerError(const char* format, ...) {
+    std::fputs("wg-headless: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+bool ParseNumber(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const int base = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 16 : 10;
+    out = std::strtoll(text.c_str(), &end, base);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ParseHex(const std::string& text, unsigned long& out) {
+    std::string digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+    if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    out = std::strtoul(digits.c_str(), nullptr, 16);
+    return true;
+}
+
+namespace {
+
+bool ParseFrames(Runner& r, char** args) {
+    long long n;
+    if (!ParseNumber(args[0], n) || n < 0 || n > 100000000) {
+        RunnerError("bad frame count: %s", args[0]);
+        return false;
+    }
+    r.Frames = static_cast<int>(n);
+    return true;
+}
+
+bool ParseBios(Runner&, char** args) {
+    if (std::strlen(args[0]) >= OptionTextSize) {
+        RunnerError("system-ROM path too long: %s", args[0]);
+        return false;
+    }
+    BIOSEnable = 1;
+    std::snprintf(BIOSRom, OptionTextSize, "%s", args[0]);
+    return true;
+}
+
+WG_RUNNER_OPTION("--frames", 1, "N: run N frames (default 60)", ParseFrames);
+WG_RUNNER_OPTION("--bios", 1, "FILE: load FILE as the system ROM", ParseBios);
+WG_RUNNER_OPTION("--time", 0, "print frames=N seconds=S fps=F as the last line",
+                 [](Runner& r, char**) { return r.Time = true; });
+WG_RUNNER_OPTION("--no-draw", 0, "run the frames without drawing them",
+                 [](Runner& r, char**) { return !(r.Draw = false); });
+WG_RUNNER_OPTION("--save-dir", 1, "DIR: read and write save memory and other companion files in DIR",
+                 [](Runner& r, char** a) { return !(r.SaveDir = a[0]).empty(); });
+
+void PrintUsage() {
+    std::fprintf(stderr, "usage: wg-headless CARTRIDGE [options]\n");
+    for (const RunnerOption& option : RunnerOptions()) std::fprintf(stderr, "  %s %s\n", option.Name, option.Help);
+}
+
+bool ParseCommandLine(Runner& runner, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (word[0] != '-' || word[1] == '\0') {
+            if (!runner.Cartridge.empty()) {
+                RunnerError("more than one cartridge: %s", word);
+                return false;
+            }
+            runner.Cartridge = word;
+            continue;
+        }
+        const RunnerOption* found = nullptr;
+        for (const RunnerOption& option : RunnerOptions())
+            if (std::strcmp(option.Name, word) == 0) found = &option;
+        if (!found) {
+            RunnerError("unknown option: %s", word);
+            return false;
+        }
+        if (i + found->ArgCount >= argc) {
+            RunnerError("%s needs %d argument%s", word, found->ArgCount, found->ArgCount == 1 ? "" : "s");
+            return false;
+        }
+        if (!found->Parse(runner, argv + i + 1)) return false;
+        i += found->ArgCount;
+    }
+    if (runner.Cartridge.empty()) {
+        PrintUsage();
+        return false;
+    }
+    return true;
+}
+
+void PrintStatusLine(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void PrintMessageBox(const char* caption, const char* text) { std::fprintf(stderr, "%s: %s\n", caption, text); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The option defaults exactly as start-up applies them before the settings
+    // file, but no file is read and no system ROM is used unless asked for, so
+    // results never depend on the folder the runner starts in.
+    SetDefaultOptions();
+    ApplySettingsDefaults(Settings);
+    BIOSEnable = 0;
+    CurrentMessageBoxSink = PrintMessageBox;
+
+    Runner runner;
+    runner.RunOneFrame = [&runner](int) {
+        RunFrame(runner.Draw);
+        return true;
+    };
+    if (!ParseCommandLine(runner, argc, argv)) return 2;
+    for (auto& setup : RunnerSetups()) setup(runner);
+
+    if (!MachineInit()) {
+        RunnerError("cannot allocate the emulated machine");
+        return 2;
+    }
+    SetCompanionDirectory(runner.SaveDir.c_str());  // "" : no companion files at all
+    CurrentStatusLogSink = PrintStatusLine;
+    if (!LoadRom(runner.Cartridge.c_str())) {
+        RunnerError("cannot load cartridge: %s", runner.Cartridge.c_str());
+        MachineShutdown();
+        return 2;
+    }
+    CurrentStatusLogSink = nullptr;
+    MachineReset();
+
+    for (auto& step : runner.BeforeRun)
+        if (!step()) {
+            MachineShutdown();
+            return 2;
+        }
+
+    const auto start = std::chrono::steady_clock::now();
+    int frame = 0;
+    for (; frame < runner.Frames; ++frame) {
+        for (auto& step : runner.BeforeFrame) step(frame);
+        const bool goOn = runner.RunOneFrame(frame);
+        for (auto& step : runner.AfterFrame) step(frame);
+        if (!goOn) {
+            ++frame;
+            break;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("frames=%d cycles=%u vcount=%u dispstat=%04X\n", frame, TotalCycles, IoRegs[Io::VCOUNT],
+                IoRead16(Io::DISPSTAT));
+    int status = 0;
+    for (auto& report : runner.Reports)
+        if (!report()) status = 2;
+    if (!runner.SaveDir.empty() && SaveDirty) StoreSaveFile();
+    if (runner.Time)
+        std::printf("frames=%d seconds=%.3f fps=%.1f\n", frame, seconds, seconds > 0 ? frame / seconds : 0.0);
+    MachineShutdown();
+    return status;
+}

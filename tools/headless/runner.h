@@ -1,0 +1,59 @@
+// The headless runner's framework. Each option group lives in its own file
+// and registers its options with a static WG_RUNNER_OPTION; the main program
+// parses the command line against that table and runs the stages below.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Runner {
+    std::string Cartridge;
+    int Frames = 60;
+    bool Draw = true;
+    bool Time = false;
+    std::string SaveDir;  // empty: no companion files are read or written
+
+    // Stages, run in this order; each list in the order the options were given.
+    std::vector<std::function<bool()>> BeforeRun;          // false: the run is refused (exit 2)
+    std::vector<std::function<void(int)>> BeforeFrame;     // frame number from 0
+    std::vector<std::function<void(int)>> AfterFrame;
+    std::vector<std::function<bool()>> Reports;            // after the run; false: exit 2
+    // Runs one frame; options that change how frames run (breakpoints) replace it.
+    // Returns false to stop the run early.
+    std::function<bool(int)> RunOneFrame;
+};
+
+// Prints "wg-headless: MESSAGE" on standard error; the caller exits with status 2.
+void RunnerError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Parses a whole decimal or (with 0x) hexadecimal number; false when malformed.
+bool ParseNumber(const std::string& text, long long& out);
+bool ParseHex(const std::string& text, unsigned long& out);
+
+struct RunnerOption {
+    const char* Name;
+    int ArgCount;
+    const char* Help;
+    // Receives the option's arguments; false (after RunnerError) rejects the command line.
+    bool (*Parse)(Runner& runner, char** args);
+};
+
+std::vector<RunnerOption>& RunnerOptions();
+// Called once before the machine starts, for defaults such as the frame buffer.
+std::vector<std::function<void(Runner&)>>& RunnerSetups();
+
+struct RunnerOptionRegistration {
+    explicit RunnerOptionRegistration(const RunnerOption& option) { RunnerOptions().push_back(option); }
+};
+struct RunnerSetupRegistration {
+    explicit RunnerSetupRegistration(std::function<void(Runner&)> setup) {
+        RunnerSetups().push_back(std::move(setup));
+    }
+};
+
+#define WG_RUNNER_CONCAT2(a, b) a##b
+#define WG_RUNNER_CONCAT(a, b) WG_RUNNER_CONCAT2(a, b)
+#define WG_RUNNER_OPTION(...) \
+    static RunnerOptionRegistration WG_RUNNER_CONCAT(runnerOption, __LINE__)(RunnerOption{__VA_ARGS__})
+#define WG_RUNNER_SETUP(fn) static RunnerSetupRegistration WG_RUNNER_CONCAT(runnerSetup, __LINE__)(fn)
