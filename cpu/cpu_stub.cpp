@@ -2,6 +2,7 @@
 #include "cpu/cpu.h"
 
 CpuStateRecord CpuState;
+Interpreter CurrentInterpreter = RunArm;
 uint8_t NestDepth = 0;
 int CpuOk = 1;
 int IrqReady = 1;
@@ -10,4 +11,3 @@ char CpuMessage[CpuMessageSize];
 int32_t RunCpu(int32_t budget) { return budget > 0 ? budget : 1; }
 void ServiceInterrupts() {}
 void CpuReset() {}
-int32_t SystemCallHle(uint32_t) { return 0; }
