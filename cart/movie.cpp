@@ -64,44 +64,46 @@ void AdvancePlayback() {
     RunCount = MovieBuffer[MoviePos + 1] >> 2;
 }
 
-void StartRecording(const char* path) {
+bool StartRecording(const char* path) {
     MovieStream = gzopen(path, "wb");
-    if (!MovieStream) return;
+    if (!MovieStream) return false;
     std::vector<uint8_t> state = SaveStateToMemory();  // signature and chunks
     Store32(state.data(), MovieSignature);
     if (gzwrite(MovieStream, state.data(), static_cast<unsigned>(state.size())) != static_cast<int>(state.size())) {
         gzclose(MovieStream);
         MovieStream = nullptr;
-        return;
+        return false;
     }
     MoviePos = 0;
     MovieState = MovieRecording;
+    return true;
 }
 
-void StartPlaying(const char* path) {
+bool StartPlaying(const char* path) {
     MovieStream = gzopen(path, "rb");
-    if (!MovieStream) return;
+    if (!MovieStream) return false;
     std::vector<uint8_t> state(StateStreamSize);
     const int n = gzread(MovieStream, state.data(), static_cast<unsigned>(state.size()));
     if (n != static_cast<int>(state.size()) || Load32(state.data()) != MovieSignature ||
         !ApplyStateChunks(state.data() + 4, StateChunksSize)) {
         gzclose(MovieStream);
         MovieStream = nullptr;
-        return;
+        return false;
     }
     MovieState = MoviePlaying;
     // Playback stays frame-exact with the recording: the first block is read
     // now, so the first frame latches the first record; and the first record
     // counts one frame from before the recording began, which is skipped.
-    if (!Refill()) return;  // no records: the first frame ends the movie
+    if (!Refill()) return true;  // no records: the first frame ends the movie
     RunCount = MovieBuffer[1] >> 2;
     RepeatCounter = 0;
     AdvancePlayback();
+    return true;
 }
 
 }  // namespace
 
-void MovieStart(const char* path, int mode) {
+bool MovieStart(const char* path, int mode) {
     if (MovieState != MovieNone) MovieStop();
     // Every movie starts from the same coder state, so it records and replays
     // the same way whatever movie ran before.
@@ -110,8 +112,7 @@ void MovieStart(const char* path, int mode) {
     LastKeys = 0x3FF;
     MoviePos = 0;
     MovieFill = 0;
-    if (mode == MovieRecording) StartRecording(path);
-    else StartPlaying(path);
+    return mode == MovieRecording ? StartRecording(path) : StartPlaying(path);
 }
 
 void MovieStop() {

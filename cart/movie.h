@@ -11,7 +11,7 @@ extern int MovieState;
 inline constexpr uint32_t MovieSignature = 0x57474F01;
 
 // mode 1 records into path, any other value plays path.
-void MovieStart(const char* path, int mode);
+bool MovieStart(const char* path, int mode);  // false: nothing started
 void MovieStop();
 // At every vertical blank while playing: writes KEYINPUT from the movie.
 // Returns false when the movie holds no more key states; it has then stopped

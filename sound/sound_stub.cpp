@@ -1,4 +1,5 @@
 // Placeholder until the sound unit exists.
+#include "cart/state_stream.h"
 #include "sound/sound.h"
 
 #include <cstdlib>
@@ -18,3 +19,5 @@ void MixBufferFree() {
 void SoundReset() { std::memset(MixBuffer, 0, MixBufferBytes); }
 void SoundRegisterWrite(uint32_t, uint8_t) {}
 void FifoTimerOverflow(int) {}
+void SoundStateSave(StateStream&) {}
+bool SoundStateLoad(StateStream&) { return false; }
