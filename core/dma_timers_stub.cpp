@@ -5,6 +5,8 @@
 #include "core/memory.h"
 #include "core/timers.h"
 
+uint32_t DmaLength = 0;
+
 int32_t DmaService(int, int) { return 0; }
 void DmaReset() {}
 void TimersUpdate() {}

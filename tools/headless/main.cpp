@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     int status = 0;
     for (auto& report : runner.Reports)
         if (!report()) status = 2;
-    if (!runner.SaveDir.empty() && SaveDirty) StoreSaveFile();
+    StoreSaveMemory();  // nothing unless --save-dir gave a folder
     if (runner.Time)
         std::printf("frames=%d seconds=%.3f fps=%.1f\n", frame, seconds, seconds > 0 ? frame / seconds : 0.0);
     MachineShutdown();
