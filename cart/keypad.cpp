@@ -57,9 +57,9 @@ void KeypadInterrupt() {
 void SetHostKeys(uint16_t keys) { HostKeys = keys; }
 
 void KeypadLatch() {
-    if (MovieState == MoviePlaying) {
-        MoviePlaybackStep();
-    } else {
+    // A movie that has run out of key states stops itself and this frame
+    // takes the live keys.
+    if (MovieState != MoviePlaying || !MoviePlaybackStep()) {
         LatchHostKeys();
         if (MovieState == MovieRecording) MovieRecordStep(IoRead16(Io::KEYINPUT) & KeyBits);
     }
