@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "cart/rom_loader.h"
+#include "cart/safe_file.h"
 #include "core/dma.h"
 #include "core/memory.h"
 
@@ -186,18 +185,10 @@ bool ReadCompanion(const char* ext, uint8_t* data, size_t size) {
     return true;
 }
 
-// Writes the whole companion file under a temporary name in the same folder
-// and renames it over the old file only once every byte is on disk. Failures
-// are silent and leave the old file as it was.
+// Failures are silent and leave the old file as it was.
 void WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
     const std::string name = CompanionName(ext);
-    if (name.empty()) return;
-    const std::string temp = name + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return;
-    bool complete = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    complete = std::fclose(file) == 0 && complete;
-    if (!complete || std::rename(temp.c_str(), name.c_str()) != 0) std::remove(temp.c_str());
+    if (!name.empty()) WriteFileSafely(name.c_str(), data, size);
 }
 
 }  // namespace

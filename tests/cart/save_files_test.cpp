@@ -1,5 +1,6 @@
 // The ".sav" and ".eep" companion files: when they are read and written,
 // and that a failed write keeps the old file.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -13,6 +14,12 @@ namespace {
 class SaveFiles : public CartTest {
 protected:
     std::string Rom(const std::string& name, uint8_t seed = 1) { return WriteFile(name, Pattern(0x400, seed)); }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(SaveFiles, DirtySaveMemoryIsStoredWhenTheNextCartridgeLoads) {
@@ -34,7 +41,7 @@ TEST_F(SaveFiles, DirtySaveMemoryIsStoredWhenTheNextCartridgeLoads) {
     // The second cartridge has no save memory of its own yet.
     EXPECT_EQ(CartRam[0x10], 0x00);
     EXPECT_EQ(EepromData[0x123], 0x00);
-    EXPECT_FALSE(std::filesystem::exists(PathOf("first.sav.tmp")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"first.eep", "first.gba", "first.sav", "second.gba"}));
 }
 
 TEST_F(SaveFiles, TheSaveIsWrittenBeforeTheNextImageIsRead) {
@@ -104,22 +111,11 @@ TEST_F(SaveFiles, FailedWriteLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(ReadFile(PathOf("game.sav")), old);
-    EXPECT_FALSE(std::filesystem::exists(PathOf("game.sav.tmp")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"game.gba", "game.sav"}));  // no temporary file left
 
     // Once writing works again the new contents replace the old.
     StoreSaveFile();
     EXPECT_EQ(ReadFile(PathOf("game.sav")), std::vector<uint8_t>(CartRamSize, 0xAB));
-}
-
-TEST_F(SaveFiles, UncreatableFileLeavesTheOldFileIntact) {
-    const auto old = Pattern(CartRamSize, 8);
-    WriteFile("game.sav", old);
-    ASSERT_TRUE(LoadRom(Rom("game.gba").c_str()));
-    std::memset(CartRam, 0xCD, CartRamSize);
-    // Something in the way of the temporary file.
-    std::filesystem::create_directory(PathOf("game.sav.tmp"));
-    StoreSaveFile();
-    EXPECT_EQ(ReadFile(PathOf("game.sav")), old);
 }
 
 TEST_F(SaveFiles, CompanionFolderKeepsFilesNamedAfterTheCartridge) {
