@@ -157,6 +157,42 @@ TEST_P(EepromProtocol, WriteThenReadReturnsDummyBitsAndTheDataMostSignificantFir
     EXPECT_EQ(MemRead16(Eeprom), 1u);  // ready again
 }
 
+// The same exchange as a game makes it: 16-bit immediate DMA3 transfers
+// between work RAM and the EEPROM slot.
+void Dma3(uint32_t src, uint32_t dst, size_t count) {
+    MemWrite32(0x040000D4, src);
+    MemWrite32(0x040000D8, dst);
+    MemWrite16(0x040000DC, static_cast<uint32_t>(count));
+    MemWrite16(0x040000DE, 0x8000);  // enable, immediate, 16-bit units, both addresses increment
+}
+
+void DmaSend(const std::vector<int>& bits) {
+    for (size_t i = 0; i < bits.size(); ++i) MemWrite16(0x03000000 + static_cast<uint32_t>(2 * i), bits[i]);
+    Dma3(0x03000000, Eeprom, bits.size());
+}
+
+TEST_P(EepromProtocol, WriteThenReadThroughDma) {
+    const EepromPart part = GetParam();
+    std::vector<int> write = Request(2, part.Block, part.AddressBits);
+    std::vector<int> dataBits;
+    AppendBits(dataBits, 0x0123456789ABCDEFull >> 32, 32);
+    AppendBits(dataBits, 0x89ABCDEF, 32);
+    write.insert(write.end(), dataBits.begin(), dataBits.end());
+    write.push_back(0);
+    DmaSend(write);
+    EXPECT_EQ(EepromData[part.Block * 8], 0x01);
+    EXPECT_EQ(EepromData[part.Block * 8 + 7], 0xEF);
+
+    std::vector<int> read = Request(3, part.Block, part.AddressBits);
+    read.push_back(0);
+    DmaSend(read);
+    Dma3(Eeprom, 0x03001000, 68);
+    std::vector<int> reply;
+    for (uint32_t i = 0; i < 68; ++i) reply.push_back(MemRead16(0x03001000 + 2 * i));
+    EXPECT_EQ(std::vector<int>(reply.begin(), reply.begin() + 4), std::vector<int>(4, 0));
+    EXPECT_EQ(std::vector<int>(reply.begin() + 4, reply.end()), dataBits);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, EepromProtocol,
                          ::testing::Values(EepromPart{6, 5, 73, 9}, EepromPart{14, 0x3A5, 81, 17}));
 
