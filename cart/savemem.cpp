@@ -9,6 +9,7 @@
 #include "cart/safe_file.h"
 #include "core/dma.h"
 #include "core/memory.h"
+#include "host/notify.h"
 
 int FlashState = FlashReady;
 std::array<uint8_t, 2> FlashId = {0xBF, 0xD4};
@@ -79,6 +80,21 @@ uint8_t FlashRead(uint32_t offset) {
 }
 
 void SetFlashType(uint8_t manufacturer, uint8_t device) { FlashId = {manufacturer, device}; }
+
+const std::array<FlashType, 5> FlashTypes = {{
+    {"AT29LV512", 0x1F, 0x3D, "- 选择 Flash 类型 AT29LV512"},
+    {"LE39FW512", 0xBF, 0xD4, "- 选择 Flash 类型 LE39FW512"},
+    {"MN63F805MNP", 0x32, 0x1B, "- 选择 Flash 类型 MN63F805MNP"},
+    {"MX29L512", 0xC2, 0x1C, "- 选择 Flash 类型 MX29L512"},
+    {"无", 0x00, 0x00, "- 未安装 FlashROM"},
+}};
+
+void SelectFlashType(int index) {
+    if (index < 0 || index >= static_cast<int>(FlashTypes.size())) return;
+    const FlashType& type = FlashTypes[static_cast<size_t>(index)];
+    SetFlashType(type.Manufacturer, type.Device);
+    StatusLog(type.LogLine);
+}
 
 // --- EEPROM ------------------------------------------------------------------
 //

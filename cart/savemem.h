@@ -21,6 +21,18 @@ uint8_t FlashRead(uint32_t offset);
 void FlashWrite(uint32_t offset, uint8_t v);
 void SetFlashType(uint8_t manufacturer, uint8_t device);
 
+// The Flash chips the menu offers. The type changes only the identification
+// bytes; every type (and "none") accepts the same commands.
+struct FlashType {
+    const char* Name;  // menu text
+    uint8_t Manufacturer;
+    uint8_t Device;
+    const char* LogLine;  // status-log line on selection
+};
+extern const std::array<FlashType, 5> FlashTypes;
+// Sets the identification of FlashTypes[index] and logs its line.
+void SelectFlashType(int index);
+
 // EEPROM.
 enum EepromStateValue : int {
     EepromIdle = 0,

@@ -5,6 +5,7 @@
 #include "cart_fixture.h"
 #include "core/bus.h"
 #include "core/dma.h"
+#include "host/notify.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ TEST_F(SaveMemory, FlashIdentificationEndsWithTheManufacturerRead) {
     EXPECT_EQ(MemRead16(Flash), 0x991Fu);
     EXPECT_EQ(CartRam[0x10], 0x00);
     SetFlashType(0xBF, 0xD4);
+}
+
+std::vector<std::string> LoggedLines;
+void CaptureLine(const char* text) { LoggedLines.emplace_back(text); }
+
+TEST_F(SaveMemory, SelectingAFlashTypeChangesTheIdentificationAndLogs) {
+    CurrentStatusLogSink = CaptureLine;
+    SelectFlashType(3);
+    SelectFlashType(4);
+    CurrentStatusLogSink = nullptr;
+    EXPECT_EQ(LoggedLines, (std::vector<std::string>{"- 选择 Flash 类型 MX29L512", "- 未安装 FlashROM"}));
+    // With no chip the identification reads zero, and commands still work.
+    FlashCommand(0x90);
+    EXPECT_EQ(MemRead8(Flash + 1), 0x00);
+    EXPECT_EQ(MemRead8(Flash + 0), 0x00);
+    FlashCommand(0xA0);
+    MemWrite8(Flash + 0x30, 0x31);
+    EXPECT_EQ(CartRam[0x30], 0x31);
+    SelectFlashType(1);
+    EXPECT_EQ(FlashId, (std::array<uint8_t, 2>{0xBF, 0xD4}));
 }
 
 TEST_F(SaveMemory, FlashSectorEraseClearsOnlyItsSector) {
