@@ -91,6 +91,16 @@ TEST_F(RomLoader, ZipMemberLargerThanTheCartridgeFails) {
     EXPECT_FALSE(LoadRom(path.c_str()));
 }
 
+TEST_F(RomLoader, ZipMemberNameLongerThanTheNameBufferIsCutSafely) {
+    // Only the first 255 characters of the name are seen: this one's
+    // extension is lost, so it is judged by its size and skipped.
+    const auto game = Pattern(0x800, 2);
+    const std::string path = PathOf("long.zip");
+    WriteZip(path, {{std::string(300, 'n') + ".gba", Pattern(0x800, 1)}, {"game.gba", game}});
+    ASSERT_TRUE(LoadRom(path.c_str()));
+    EXPECT_TRUE(CartRomStartsWith(game));
+}
+
 TEST_F(RomLoader, ZipWithoutASuitableMemberFails) {
     const std::string path = PathOf("docs.zip");
     WriteZip(path, {{"readme.txt", Pattern(0x100, 1)}, {"small", Pattern(0x4000, 2)}});
