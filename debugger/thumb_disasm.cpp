@@ -23,8 +23,9 @@ struct ImmediateTransfer {
 constexpr std::array<ImmediateTransfer, 6> ImmediateTransfers = {
     {{"STR", 4}, {"LDR", 4}, {"STRB", 1}, {"LDRB", 1}, {"STRH", 2}, {"LDRH", 2}}};
 
-// The instructions that name their register in bits 10-8, with an eight-bit
-// operand, by (top byte - 0x20) / 8 for 0x20-0x3F and 0x48-0x4F, 0x90-0xAF.
+// The instructions that name their register in bits 10-8 and take an
+// eight-bit operand (top bytes 0x20-0x3F, 0x48-0x4F, 0x90-0xAF), by the top
+// byte's bits 7-3.
 const char* ByteImmediateFormat(uint32_t t) {
     switch (t >> 3) {
     case 0x04: return "MOV %s, #%X";
@@ -52,7 +53,6 @@ void FormatThumbInstruction(uint16_t h, uint32_t a, DisasmText& out) {
     const char* hd = RegisterNames[(h & 7) | (h >> 4 & 8)];
     const char* hs = RegisterNames[h >> 3 & 15];
     RegisterListText list;
-    FormatRegisterList(imm8, 8, list);
 
     if (t < 0x18) {
         static constexpr std::array<const char*, 3> shifts = {"LSL", "LSR", "ASR"};
@@ -81,12 +81,15 @@ void FormatThumbInstruction(uint16_t h, uint32_t a, DisasmText& out) {
     } else if (t == 0xB0) {
         std::snprintf(out, DisasmTextSize, "ADD SP, #%s%X", h & 0x80 ? "-" : "", (h & 0x7Fu) * 4);
     } else if (t == 0xB4 || t == 0xBC) {
+        FormatRegisterList(imm8, 8, list);
         std::snprintf(out, DisasmTextSize, "%s %s}", t == 0xB4 ? "PUSH" : "POP", list);
     } else if (t == 0xB5 || t == 0xBD) {
         const bool push = t == 0xB5;
+        FormatRegisterList(imm8, 8, list);
         const char* extra = imm8 == 0 ? (push ? "LR" : "PC") : (push ? ", LR" : ", PC");
         std::snprintf(out, DisasmTextSize, "%s %s%s}", push ? "PUSH" : "POP", list, extra);
     } else if (t >= 0xC0 && t < 0xD0) {
+        FormatRegisterList(imm8, 8, list);
         std::snprintf(out, DisasmTextSize, "%s %s!, %s}", t < 0xC8 ? "STMIA" : "LDMIA", rx, list);
     } else if (t >= 0xD0 && t < 0xDE) {
         const uint32_t target = a + 4 + static_cast<uint32_t>(static_cast<int8_t>(imm8)) * 2;
