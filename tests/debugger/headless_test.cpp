@@ -1,6 +1,7 @@
 // The headless runner's debugger options on a tiny cartridge.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -20,10 +21,13 @@ protected:
         words[0xC4 / 4] = 0xE2800001;
         words[0xC8 / 4] = 0xE2800001;
         words[0xCC / 4] = 0xEAFFFFFC;
-        Cartridge = ::testing::TempDir() + "debugger_headless.gba";
+        // One file per process: ctest runs the tests of this suite in parallel.
+        Cartridge = ::testing::TempDir() + "debugger_headless_" + std::to_string(getpid()) + ".gba";
         std::ofstream out(Cartridge, std::ios::binary);
         out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
     }
+
+    static void TearDownTestSuite() { std::remove(Cartridge.c_str()); }
 
     // Runs the runner with the cartridge first; returns the exit status.
     static int Run(const std::string& options, std::string& output) {
