@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,10 +20,9 @@ protected:
     std::filesystem::path Dir;
 
     void SetUp() override {
-        Dir = std::filesystem::temp_directory_path() /
-              ("wg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
+        std::string pattern = (std::filesystem::temp_directory_path() / "wg-state-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
         BIOSEnable = 0;
         ASSERT_TRUE(MachineInit());
         SetCompanionDirectory(nullptr);
