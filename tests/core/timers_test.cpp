@@ -167,6 +167,23 @@ TEST_F(Timers, StampsFollowTheWrappingClock) {
     EXPECT_EQ(Counter(0), 0x200u);
 }
 
+TEST_F(Timers, FifoTransferAimedAtTheTimersDoesNotStartAnotherUpdate) {
+    // Sample channel A paced by timer 0; its DMA channel 1 is aimed at
+    // TM0CNT_L and rewrites the timer on every refill. The refill's timer
+    // write would start an update inside the running one.
+    for (uint32_t i = 0; i < 0x800; i += 4) MemWrite32(0x02000000 + i, 0x00C0FFFF);  // reload 0xFFFF, enable, IRQ
+    MemWrite8(0x04000083, 0x03);  // FIFO A on both sides, timer 0
+    MemWrite32(0x040000BC, 0x02000000);
+    MemWrite32(0x040000C0, 0x04000100);
+    MemWrite32(0x040000C4, static_cast<uint32_t>(0x8000 | 0x3000 | 0x0400 | 0x0200) << 16);
+    Start(0, 0xFFFF, Enable | Irq);
+    Elapse(1232);  // 1232 overflows: a refill at the first and at every 16th after it
+    EXPECT_EQ(TimerStamp[0], TotalCycles);
+    EXPECT_EQ(IoRead32(0x0BC), 0x02000000u + 16 * ((1232 + 15) / 16));
+    EXPECT_EQ(Counter(0), 0xFFFFu);
+    EXPECT_EQ(TimerReload[0], 0xFFFFu);
+}
+
 TEST_F(Timers, PeriodIsTicksToOverflowTimesPrescaler) {
     const struct {
         uint16_t Reload;
