@@ -1,7 +1,10 @@
 // The affine parameter services: rotation and scaling matrices for affine
-// backgrounds (with their reference points) and for sprites.
+// backgrounds (with their reference points) and for sprites. The parameter
+// tables are read straight from the region buffers, as the processor's own
+// loads read them (no read hooks); the results go through the bus.
 #include "core/bus.h"
 #include "cpu/cpu.h"
+#include "cpu/direct_read.h"
 #include "cpu/syscall.h"
 
 // One full turn in 256 steps, amplitude 1.0 in 2.14 fixed point.
@@ -25,24 +28,6 @@ const std::array<int16_t, 256> SineTable{
 };
 
 namespace {
-
-// The parameter tables are read straight from the region buffers, as the
-// processor's own loads read them (no read hooks): halfwords at the even
-// address below, words by the word-read rule.
-uint16_t DirectRead16(uint32_t a) {
-    const uint32_t slot = a >> 24;
-    return Load16(PageTable.Base[slot] + ((a & PageTable.Mask[slot]) & ~1u));
-}
-
-uint32_t DirectRead32(uint32_t a) {
-    const uint32_t slot = a >> 24;
-    const uint32_t mask = PageTable.Mask[slot];
-    const uint8_t* base = PageTable.Base[slot];
-    if (!(a & 2)) return Load32(base + ((a & mask) & ~3u));
-    return static_cast<uint32_t>(Load16(base + (((a + 2) & mask) & ~1u))) << 16 | Load16(base + ((a & mask) & ~1u));
-}
-
-uint8_t DirectRead8(uint32_t a) { return *PagePointer(a); }
 
 int16_t Signed16(uint16_t v) { return static_cast<int16_t>(v); }
 
