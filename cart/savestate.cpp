@@ -1,5 +1,6 @@
 #include "cart/savestate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "cart/state_stream.h"
 #include "core/dma.h"
 #include "core/memory.h"
+#include "core/scheduler.h"
 #include "core/timers.h"
 #include "cpu/cpu.h"
 #include "sound/sound.h"
@@ -66,9 +68,28 @@ void WriteStateChunks(StateStream& s) {
 
 namespace {
 
+// The stream does not hold TotalCycles, but the timer stamps are TotalCycles
+// values. A state saved earlier in this run (every stamp less than a frame
+// behind the clock) keeps them; otherwise all four move by one amount so the
+// most recent lies one scan line behind the clock, keeping their differences.
+void AlignTimerStamps() {
+    uint32_t newest = UINT32_MAX;
+    for (uint32_t stamp : TimerStamp) newest = std::min(newest, TotalCycles - stamp);
+    if (newest < FrameCycles) {
+        bool allRecent = true;
+        for (uint32_t stamp : TimerStamp) allRecent = allRecent && TotalCycles - stamp < FrameCycles;
+        if (allRecent) return;
+    }
+    const uint32_t shift = static_cast<uint32_t>(LineCycles) - newest;
+    for (uint32_t& stamp : TimerStamp) stamp -= shift;
+}
+
 bool ReadStateChunks(StateStream& s) {
-    return CpuStateLoad(s) && MemoryStateLoad(s) && DmaStateLoad(s) && SoundStateLoad(s) && TimerStateLoad(s) &&
-           s.InPos == s.InSize;
+    if (!(CpuStateLoad(s) && MemoryStateLoad(s) && DmaStateLoad(s) && SoundStateLoad(s) && TimerStateLoad(s) &&
+          s.InPos == s.InSize))
+        return false;
+    AlignTimerStamps();
+    return true;
 }
 
 }  // namespace

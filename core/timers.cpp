@@ -117,9 +117,11 @@ bool TimerStateLoad(StateStream& s) {
     if (!StateRead(s, overflows.data(), sizeof overflows) || !StateRead(s, stamp.data(), sizeof stamp) ||
         !StateRead(s, reload.data(), sizeof reload))
         return false;
+    // A reload value is 16 bits; a state holding a wider one is damaged.
+    for (uint32_t value : reload)
+        if (value > 0xFFFF) return false;
     TimerOverflows = overflows;
     TimerStamp = stamp;
-    // A reload value is 16 bits; anything wider would leave no overflow period.
-    for (int t = 0; t < 4; ++t) TimerReload[t] = reload[t] & 0xFFFF;
+    TimerReload = reload;
     return true;
 }

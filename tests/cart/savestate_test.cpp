@@ -5,6 +5,8 @@
 
 #include "cart/safe_file.h"
 #include "core/bus.h"
+#include "core/scheduler.h"
+#include "core/timers.h"
 #include "cpu/cpu.h"
 #include "persistence_fixture.h"
 
@@ -137,6 +139,31 @@ TEST_F(SaveStates, FailedWriteKeepsTheOldFile) {
     const std::vector<uint8_t> old = ReadFile(Dir / "game.wgs");
     EXPECT_FALSE(SaveState((Dir / "no-such-folder" / "x.wgs").c_str(), 0));
     EXPECT_EQ(ReadFile(Dir / "game.wgs"), old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveStates, TimerStampsFollowTheClockOfTheRunThatLoads) {
+    TotalCycles = 5000000;
+    TimerStamp = {5000000 - 100, 5000000 - 1000, 5000000 - 50, 5000000 - 20000};
+    const std::vector<uint8_t> state = SaveStateToMemory();
+
+    // Loaded within the same frame: kept as they were.
+    TotalCycles += 2000;
+    ASSERT_TRUE(LoadStateFromMemory(state));
+    EXPECT_EQ(TimerStamp[2], 5000000u - 50);
+
+    // Loaded much later (or in another run): moved together, the newest one
+    // scan line behind the clock.
+    for (uint32_t clock : {5000000u + 10 * 280896u, 1000u}) {
+        TotalCycles = clock;
+        ASSERT_TRUE(LoadStateFromMemory(state));
+        EXPECT_EQ(TotalCycles - TimerStamp[2], 1232u) << clock;
+        EXPECT_EQ(TimerStamp[2] - TimerStamp[0], 50u) << clock;
+        EXPECT_EQ(TimerStamp[2] - TimerStamp[3], 19950u) << clock;
+    }
 }
 
 }  // namespace

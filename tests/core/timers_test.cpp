@@ -2,6 +2,8 @@
 // when the counters change.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "cart/state_stream.h"
@@ -199,30 +201,31 @@ TEST_F(Timers, PeriodIsTicksToOverflowTimesPrescaler) {
 TEST_F(Timers, StateChunkIsFortyEightBytes) {
     Start(0, 0xABCD, Enable | 2);
     Elapse(300);
-    const std::string path = testing::TempDir() + "wg_timer_state.gz";
+    std::vector<uint8_t> data;
     StateStream out;
-    out.Out = gzopen(path.c_str(), "wb");
-    ASSERT_NE(out.Out, nullptr);
+    out.OutBuffer = &data;
     TimerStateSave(out);
-    gzclose(out.Out);
-
-    uint8_t data[64];
-    gzFile in = gzopen(path.c_str(), "rb");
-    const int n = gzread(in, data, sizeof data);
-    gzclose(in);
-    ASSERT_EQ(n, 48);
-    EXPECT_EQ(Load32(data + 16), 256u);     // TimerStamp[0]: one tick of 256 counted
-    EXPECT_EQ(Load32(data + 32), 0xABCDu);  // TimerReload[0]
+    ASSERT_EQ(data.size(), 48u);
+    EXPECT_EQ(Load32(data.data() + 16), 256u);     // TimerStamp[0]: one tick of 256 counted
+    EXPECT_EQ(Load32(data.data() + 32), 0xABCDu);  // TimerReload[0]
 
     TimersReset();
-    Store32(data + 36, 0x12345678);  // a damaged reload value
     StateStream back;
-    back.In = data;
-    back.InSize = 48;
+    back.In = data.data();
+    back.InSize = data.size();
     ASSERT_TRUE(TimerStateLoad(back));
     EXPECT_EQ(TimerStamp[0], 256u);
     EXPECT_EQ(TimerReload[0], 0xABCDu);
-    EXPECT_EQ(TimerReload[1], 0x5678u);  // kept to 16 bits
+
+    // A damaged reload value refuses the chunk and changes nothing.
+    TimersReset();
+    Store32(data.data() + 36, 0x12345678);
+    StateStream damaged;
+    damaged.In = data.data();
+    damaged.InSize = data.size();
+    EXPECT_FALSE(TimerStateLoad(damaged));
+    EXPECT_EQ(TimerStamp[0], 0u);
+    EXPECT_EQ(TimerReload[0], 0u);
 }
 
 }  // namespace
