@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cart/state_stream.h"
 
@@ -249,19 +250,13 @@ TEST_F(Dma, TransferWritingItsOwnControlRegisterDoesNotStartAgain) {
 TEST_F(Dma, StateChunkIsFortyEightBytes) {
     Program(1, 0x02000000, 0x03000000, 1, Enable | StartVBlank);
     DmaService(1, DmaImmediate);  // latches
-    const std::string path = testing::TempDir() + "wg_dma_state.gz";
+    std::vector<uint8_t> chunk;
     StateStream out;
-    out.Out = gzopen(path.c_str(), "wb");
-    ASSERT_NE(out.Out, nullptr);
+    out.OutBuffer = &chunk;
     DmaStateSave(out);
-    gzclose(out.Out);
     EXPECT_FALSE(out.Failed);
-
-    uint8_t data[64];
-    gzFile in = gzopen(path.c_str(), "rb");
-    const int n = gzread(in, data, sizeof data);
-    gzclose(in);
-    ASSERT_EQ(n, 48);
+    ASSERT_EQ(chunk.size(), 48u);
+    const uint8_t* data = chunk.data();
     EXPECT_EQ(Load32(data + 4), 0x03000000u);       // DmaSavedDst[1]
     EXPECT_EQ(Load32(data + 16 + 4), 0x02000000u);  // DmaSavedSrc[1]
     EXPECT_EQ(Load32(data + 32 + 4), 1u);           // DmaActive[1]
