@@ -60,7 +60,9 @@ struct ShifterOut {
 }
 
 [[gnu::always_inline]] inline ShifterOut RegisterOperand(uint32_t op, uint32_t pc) {
-    return (op & 0x10) ? ShiftByRegister(op, pc) : ShiftByImmediate(op);
+    if (op & 0x10) [[unlikely]]
+        return ShiftByRegister(op, pc);
+    return ShiftByImmediate(op);
 }
 
 // Bits 7-0 rotated right by twice bits 11-8; the carry-out is bit 31 of the
@@ -83,6 +85,22 @@ struct AluSum {
     const uint64_t wide = static_cast<uint64_t>(a) + b + carryIn;
     const uint32_t r = static_cast<uint32_t>(wide);
     return {r, static_cast<uint32_t>(wide >> 32), ((a ^ r) & (b ^ r)) >> 31};
+}
+
+// The same without a carry-in, where the host's own flags give C and V.
+[[gnu::always_inline]] inline AluSum Add(uint32_t a, uint32_t b) {
+    AluSum s;
+    int32_t ignored;
+    s.Carry = __builtin_add_overflow(a, b, &s.Value);
+    s.Overflow = __builtin_add_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &ignored);
+    return s;
+}
+[[gnu::always_inline]] inline AluSum Subtract(uint32_t a, uint32_t b) {
+    AluSum s;
+    int32_t ignored;
+    s.Carry = !__builtin_sub_overflow(a, b, &s.Value);
+    s.Overflow = __builtin_sub_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &ignored);
+    return s;
 }
 
 [[gnu::always_inline]] inline uint32_t NzBits(uint32_t r) { return (r & FlagN) | (static_cast<uint32_t>(r == 0) << 30); }
@@ -120,9 +138,9 @@ template <uint32_t B>
         }
     } else {
         AluSum sum;
-        if constexpr (Operation == 2 || Operation == 10) sum = AddWithCarry(rn, ~op2.Value, 1);
-        else if constexpr (Operation == 3) sum = AddWithCarry(op2.Value, ~rn, 1);
-        else if constexpr (Operation == 4 || Operation == 11) sum = AddWithCarry(rn, op2.Value, 0);
+        if constexpr (Operation == 2 || Operation == 10) sum = Subtract(rn, op2.Value);
+        else if constexpr (Operation == 3) sum = Subtract(op2.Value, rn);
+        else if constexpr (Operation == 4 || Operation == 11) sum = Add(rn, op2.Value);
         else if constexpr (Operation == 5) sum = AddWithCarry(rn, op2.Value, CarryBit());
         else if constexpr (Operation == 6) sum = AddWithCarry(rn, ~op2.Value, CarryBit());
         else sum = AddWithCarry(op2.Value, ~rn, CarryBit());
@@ -146,7 +164,9 @@ template <uint32_t B>
         // every other S form just jumps with the flags set.
         if constexpr (B == 0x1B || B == 0x25) {
             L.Store();
-            const bool goOn = ReturnFromException(result, B == 0x25, L.Remaining);
+            int32_t remaining = L.Remaining;
+            const bool goOn = ReturnFromException(result, B == 0x25, remaining);
+            L.Remaining = remaining;
             L.Reload();
             return goOn;
         }

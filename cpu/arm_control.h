@@ -92,7 +92,9 @@ template <bool Spsr>
     CpuState.Cpsr |= FlagT;
     CpuState.ThumbState = 1;
     CurrentInterpreter = RunThumb;
-    const bool goOn = SwitchInterpreter(L.Remaining);
+    int32_t remaining = L.Remaining;
+    const bool goOn = SwitchInterpreter(remaining);
+    L.Remaining = remaining;
     L.Reload();
     return goOn;
 }

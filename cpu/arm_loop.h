@@ -7,21 +7,49 @@
 
 #include <cstdint>
 
+#include "core/memory.h"
 #include "cpu/cpu.h"
+#include "cpu/direct_read.h"
 
 struct ArmLoop {
     uint32_t Pc;        // address of the instruction being executed
     int32_t Remaining;  // budget left before the current instruction's cost
     int32_t Cost;       // cycles per instruction where execution stands
 
+    // The region buffer that serves the fetch, taken from PageTable when
+    // execution jumps or runs into another slot. While Pc has bit 1 set
+    // (a jump to a halfword address) no slot matches and every fetch takes
+    // the joining read.
+    static constexpr uint32_t NoSlot = 0x100;
+    const uint8_t* FetchBase;
+    uint32_t FetchMask;  // region mask with bits 1-0 clear
+    uint32_t FetchSlot;
+
+    [[gnu::always_inline]] void FollowRegion() {
+        const uint32_t slot = Pc >> 24;
+        FetchSlot = __builtin_expect(Pc & 2, 0) ? NoSlot : slot;
+        FetchBase = PageTable.Base[slot];
+        FetchMask = PageTable.Mask[slot] & ~3u;
+    }
+    [[gnu::always_inline]] uint32_t Fetch() {
+        if ((Pc >> 24) != FetchSlot) [[unlikely]] {
+            if (Pc & 2) return DirectRead32(Pc);
+            FollowRegion();
+        }
+        return Load32(FetchBase + (Pc & FetchMask));
+    }
+
     // Execution moves by a jump: the cost follows the new region.
-    void Jump(uint32_t target) {
+    [[gnu::always_inline]] void Jump(uint32_t target) {
         Pc = target;
         Cost = ArmCycleCost[(target >> 24) & 15];
+        FollowRegion();
     }
-    // Around calls of the core's services, which work on CpuState.Pc.
+    // Around calls of the core's services, which work on CpuState.Pc. Those
+    // that take the remaining budget by reference get a copy, so that the
+    // loop state itself never has its address taken.
     void Store() const { CpuState.Pc = Pc; }
-    void Reload() { Jump(CpuState.Pc); }
+    [[gnu::always_inline]] void Reload() { Jump(CpuState.Pc); }
 };
 
 // Every handler returns true to go on with the budget loop, false when the

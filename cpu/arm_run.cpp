@@ -7,7 +7,6 @@
 #include "cpu/arm_decode.h"
 #include "cpu/arm_loop.h"
 #include "cpu/cpu.h"
-#include "cpu/direct_read.h"
 
 namespace {
 
@@ -28,45 +27,63 @@ inline bool ConditionPasses(uint32_t cond, uint32_t cpsr) { return (ConditionTab
 
 constexpr char BadConditionMessage[] = "错误的条件代码";
 
-#define WG_ARM_CASE(b) \
-    case b: return ArmExecute<b>(op, L);
-#define WG_ARM_CASES16(h)                                                                                  \
-    WG_ARM_CASE(h + 0x0) WG_ARM_CASE(h + 0x1) WG_ARM_CASE(h + 0x2) WG_ARM_CASE(h + 0x3) WG_ARM_CASE(h + 0x4) \
-    WG_ARM_CASE(h + 0x5) WG_ARM_CASE(h + 0x6) WG_ARM_CASE(h + 0x7) WG_ARM_CASE(h + 0x8) WG_ARM_CASE(h + 0x9) \
-    WG_ARM_CASE(h + 0xA) WG_ARM_CASE(h + 0xB) WG_ARM_CASE(h + 0xC) WG_ARM_CASE(h + 0xD) WG_ARM_CASE(h + 0xE) \
-    WG_ARM_CASE(h + 0xF)
-
-[[gnu::always_inline]] inline bool Execute(uint32_t op, ArmLoop& L) {
-    switch ((op >> 20) & 0xFF) {
-        WG_ARM_CASES16(0x00) WG_ARM_CASES16(0x10) WG_ARM_CASES16(0x20) WG_ARM_CASES16(0x30)
-        WG_ARM_CASES16(0x40) WG_ARM_CASES16(0x50) WG_ARM_CASES16(0x60) WG_ARM_CASES16(0x70)
-        WG_ARM_CASES16(0x80) WG_ARM_CASES16(0x90) WG_ARM_CASES16(0xA0) WG_ARM_CASES16(0xB0)
-        WG_ARM_CASES16(0xC0) WG_ARM_CASES16(0xD0) WG_ARM_CASES16(0xE0) WG_ARM_CASES16(0xF0)
-    }
-    __builtin_unreachable();
-}
-
-#undef WG_ARM_CASES16
-#undef WG_ARM_CASE
-
 }  // namespace
 
+// The dispatch is threaded: every handler ends with its own copy of the
+// loop step (cost, budget test, fetch, condition with AL tested before the
+// table, indexed jump), so each handler's jump is predicted from the handler
+// it follows and execution takes one taken branch per emulated instruction.
+// The 256 entries of the label table are the decode table of bits 27-20.
+#define WG_ARM_ROW(Each, h)                                                                            \
+    Each(h, 0) Each(h, 1) Each(h, 2) Each(h, 3) Each(h, 4) Each(h, 5) Each(h, 6) Each(h, 7) Each(h, 8) \
+    Each(h, 9) Each(h, A) Each(h, B) Each(h, C) Each(h, D) Each(h, E) Each(h, F)
+#define WG_ARM_ALL(Each)                                                                            \
+    WG_ARM_ROW(Each, 0) WG_ARM_ROW(Each, 1) WG_ARM_ROW(Each, 2) WG_ARM_ROW(Each, 3) WG_ARM_ROW(Each, 4) \
+    WG_ARM_ROW(Each, 5) WG_ARM_ROW(Each, 6) WG_ARM_ROW(Each, 7) WG_ARM_ROW(Each, 8) WG_ARM_ROW(Each, 9) \
+    WG_ARM_ROW(Each, A) WG_ARM_ROW(Each, B) WG_ARM_ROW(Each, C) WG_ARM_ROW(Each, D) WG_ARM_ROW(Each, E) \
+    WG_ARM_ROW(Each, F)
+#define WG_ARM_LABEL_ADDRESS(h, l) &&Handler##h##l,
+#define WG_ARM_DISPATCH()                                                \
+    do {                                                                 \
+        op = L.Fetch();                                                  \
+        Reg(15) = L.Pc + 8;                                              \
+        if ((op >> 28) != 14) [[unlikely]]                               \
+            if (!ConditionPasses(op >> 28, CpuState.Cpsr)) goto Skipped; \
+        goto* Handlers[(op >> 20) & 0xFF];                               \
+    } while (false)
+#define WG_ARM_STEP()                          \
+    do {                                       \
+        L.Remaining -= L.Cost;                 \
+        if (L.Remaining <= 0) goto Leave;      \
+        WG_ARM_DISPATCH();                     \
+    } while (false)
+#define WG_ARM_HANDLER(h, l)                                       \
+    Handler##h##l : if (!ArmExecute<0x##h##l>(op, L)) goto Leave; \
+    WG_ARM_STEP();
+
 int32_t RunArm(int32_t budget) {
+    static constexpr const void* Handlers[256] = {WG_ARM_ALL(WG_ARM_LABEL_ADDRESS)};
     ArmLoop L;
     if (!BeginBudget(budget, L.Remaining)) return budget;
     L.Jump(CpuState.Pc);
-    for (;;) {
-        const uint32_t op = DirectRead32(L.Pc);
-        Reg(15) = L.Pc + 8;
-        if (ConditionPasses(op >> 28, CpuState.Cpsr)) [[likely]] {
-            if (!Execute(op, L)) break;
-        } else {
-            if ((op >> 28) == 15) std::memcpy(CpuMessage, BadConditionMessage, sizeof BadConditionMessage);
-            L.Pc += 4;
-        }
-        L.Remaining -= L.Cost;
-        if (L.Remaining <= 0) break;
-    }
+    uint32_t op;
+    WG_ARM_DISPATCH();  // the first instruction runs whatever the budget
+
+Skipped:
+    if ((op >> 28) == 15) std::memcpy(CpuMessage, BadConditionMessage, sizeof BadConditionMessage);
+    L.Pc += 4;
+    WG_ARM_STEP();
+
+    WG_ARM_ALL(WG_ARM_HANDLER)
+
+Leave:
     CpuState.Pc = L.Pc;
     return budget - L.Remaining;
 }
+
+#undef WG_ARM_HANDLER
+#undef WG_ARM_STEP
+#undef WG_ARM_DISPATCH
+#undef WG_ARM_LABEL_ADDRESS
+#undef WG_ARM_ALL
+#undef WG_ARM_ROW
