@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "core/memory.h"
-#include "core/scheduler.h"
 #include "cpu/cpu.h"
 #include "cpu/thumb.h"
 
@@ -35,16 +34,8 @@ int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
 }  // namespace
 
 int32_t RunThumb(int32_t budget) {
-    if (CpuHalted && IrqReady) return budget;
-    int32_t remaining = budget;
-    if (StallCycles != 0 && IrqReady) {
-        if (StallCycles >= budget) {
-            StallCycles -= budget;
-            return budget;
-        }
-        remaining = budget - StallCycles;
-        StallCycles = 0;
-    }
+    int32_t remaining;
+    if (!BeginBudget(budget, remaining)) return budget;
 
     FetchWindow window = WindowAt(CpuState.Pc);
     int32_t cost = CostAt(CpuState.Pc);
