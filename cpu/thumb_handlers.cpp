@@ -39,15 +39,23 @@ void SetNZCV(uint32_t r, uint32_t carry, uint32_t overflow) {
     CpuState.Cpsr = (CpuState.Cpsr & ~FlagsNZCV) | NZBits(r) | (carry << 29) | (overflow << 28);
 }
 
+// The host's carry and overflow flags of one addition or subtraction.
 uint32_t AddFlags(uint32_t a, uint32_t b) {
-    const uint32_t r = a + b;
-    SetNZCV(r, r < a, (~(a ^ b) & (a ^ r)) >> 31);
+    uint32_t r;
+    int32_t signedResult;
+    const bool carry = __builtin_add_overflow(a, b, &r);
+    const bool overflow = __builtin_add_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
+    SetNZCV(r, carry, overflow);
     return r;
 }
 
+// C is NOT borrow.
 uint32_t SubFlags(uint32_t a, uint32_t b) {
-    const uint32_t r = a - b;
-    SetNZCV(r, a >= b, ((a ^ b) & (a ^ r)) >> 31);
+    uint32_t r;
+    int32_t signedResult;
+    const bool borrow = __builtin_sub_overflow(a, b, &r);
+    const bool overflow = __builtin_sub_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
+    SetNZCV(r, !borrow, overflow);
     return r;
 }
 
@@ -452,11 +460,11 @@ constexpr ThumbHandler HandlerFor() {
     else return Unemulated;
 }
 
-template <size_t... H>
-constexpr std::array<ThumbHandler, 256> BuildTable(std::index_sequence<H...>) {
+template <uint32_t... H>
+constexpr std::array<ThumbHandler, 256> BuildTable(std::integer_sequence<uint32_t, H...>) {
     return {HandlerFor<H>()...};
 }
 
 }  // namespace
 
-const std::array<ThumbHandler, 256> ThumbHandlers = BuildTable(std::make_index_sequence<256>{});
+const std::array<ThumbHandler, 256> ThumbHandlers = BuildTable(std::make_integer_sequence<uint32_t, 256>{});

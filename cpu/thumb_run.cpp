@@ -37,34 +37,37 @@ int32_t RunThumb(int32_t budget) {
     int32_t remaining;
     if (!BeginBudget(budget, remaining)) return budget;
 
-    FetchWindow window = WindowAt(CpuState.Pc);
-    int32_t cost = CostAt(CpuState.Pc);
+    // Pc is kept in a register and stored after each step, so the loop
+    // carries no dependency through memory; handlers read the record.
+    uint32_t pc = CpuState.Pc;
+    FetchWindow window = WindowAt(pc);
+    int32_t cost = CostAt(pc);
     for (;;) {
         const uint32_t op = Load16(window.Base + window.Offset);
         const int32_t step = ThumbHandlers[op >> 8](op);
         if (!(step & 1)) [[likely]] {
-            CpuState.Pc += static_cast<uint32_t>(step);
+            pc += static_cast<uint32_t>(step);
+            CpuState.Pc = pc;
             window.Offset += static_cast<uint32_t>(step);
             if (window.Offset > window.Limit) [[unlikely]]
-                window = WindowAt(CpuState.Pc);
-        } else if (step == ThumbJumped) {
-            window = WindowAt(CpuState.Pc);
-            cost = CostAt(CpuState.Pc);
-        } else if (step == ThumbSwitched) {
-            if (!SwitchInterpreter(remaining)) return budget - remaining;
-            window = WindowAt(CpuState.Pc);
-            cost = CostAt(CpuState.Pc);
-        } else if (SystemRomLoaded) {
-            EnterSystemCall(CpuState.Pc + 2);
-            if (!SwitchInterpreter(remaining)) return budget - remaining;
-            window = WindowAt(CpuState.Pc);
-            cost = CostAt(CpuState.Pc);
+                window = WindowAt(pc);
         } else {
-            remaining -= SystemCallHle(op & 0xFF);
-            // The service may have moved Pc back onto the SWI.
-            CpuState.Pc += 2;
-            if (CpuHalted) return budget;
-            window = WindowAt(CpuState.Pc);
+            // The handler wrote Pc itself. A copy of the budget goes to the
+            // services so that the loop's own count stays in a register.
+            int32_t left = remaining;
+            if (step == ThumbSystemCall && !SystemRomLoaded) {
+                left -= SystemCallHle(op & 0xFF);
+                // The service may have moved Pc back onto the SWI.
+                CpuState.Pc += 2;
+                if (CpuHalted) return budget;
+            } else {
+                if (step == ThumbSystemCall) EnterSystemCall(pc + 2);
+                if (step != ThumbJumped && !SwitchInterpreter(left)) return budget - left;
+                cost = CostAt(CpuState.Pc);
+            }
+            remaining = left;
+            pc = CpuState.Pc;
+            window = WindowAt(pc);
         }
         remaining -= cost;
         if (remaining <= 0) return budget - remaining;
