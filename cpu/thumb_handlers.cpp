@@ -10,69 +10,43 @@
 #include <utility>
 
 #include "core/bus.h"
+#include "cpu/arm_alu.h"
 #include "cpu/cpu.h"
 #include "cpu/thumb.h"
 
 namespace {
 
-constexpr uint32_t FlagsNZCV = FlagN | FlagZ | FlagC | FlagV;
-
-uint32_t& R(uint32_t n) { return CpuState.R[n]; }
 uint32_t RdField(uint32_t op) { return op & 7; }
 uint32_t RsField(uint32_t op) { return (op >> 3) & 7; }
 uint32_t RoField(uint32_t op) { return (op >> 6) & 7; }
-uint32_t CarryIn() { return (CpuState.Cpsr >> 29) & 1; }
 
-// ---- Flags -----------------------------------------------------------------
-
-uint32_t NZBits(uint32_t r) { return (r & FlagN) | (r == 0 ? FlagZ : 0); }
-
-// Logical result: N and Z; C and V kept.
-void SetNZ(uint32_t r) { CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ)) | NZBits(r); }
-
-// Logical result with the shifter's carry-out; V kept.
-void SetNZC(uint32_t r, uint32_t carry) {
-    CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ | FlagC)) | NZBits(r) | (carry << 29);
+// The arithmetic of the ARM data-processing instructions. Plain additions
+// and subtractions take carry and overflow from the host's own flags; the
+// forms with a carry-in use the general a + b + carry (subtraction being
+// a + NOT b + carry, so C is NOT borrow).
+uint32_t Flagged(const AluSum& sum) {
+    SetNzcv(sum);
+    return sum.Value;
 }
 
-void SetNZCV(uint32_t r, uint32_t carry, uint32_t overflow) {
-    CpuState.Cpsr = (CpuState.Cpsr & ~FlagsNZCV) | NZBits(r) | (carry << 29) | (overflow << 28);
-}
-
-// The host's carry and overflow flags of one addition or subtraction.
 uint32_t AddFlags(uint32_t a, uint32_t b) {
     uint32_t r;
     int32_t signedResult;
     const bool carry = __builtin_add_overflow(a, b, &r);
     const bool overflow = __builtin_add_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
-    SetNZCV(r, carry, overflow);
-    return r;
+    return Flagged({r, carry, overflow});
 }
 
-// C is NOT borrow.
 uint32_t SubFlags(uint32_t a, uint32_t b) {
     uint32_t r;
     int32_t signedResult;
     const bool borrow = __builtin_sub_overflow(a, b, &r);
     const bool overflow = __builtin_sub_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
-    SetNZCV(r, !borrow, overflow);
-    return r;
+    return Flagged({r, !borrow, overflow});
 }
 
-uint32_t AdcFlags(uint32_t a, uint32_t b) {
-    const uint64_t wide = uint64_t{a} + b + CarryIn();
-    const uint32_t r = static_cast<uint32_t>(wide);
-    SetNZCV(r, static_cast<uint32_t>(wide >> 32), (~(a ^ b) & (a ^ r)) >> 31);
-    return r;
-}
-
-// a - b - NOT C; C is NOT borrow of the whole subtraction.
-uint32_t SbcFlags(uint32_t a, uint32_t b) {
-    const uint32_t borrow = CarryIn() ^ 1;
-    const uint32_t r = a - b - borrow;
-    SetNZCV(r, uint64_t{a} >= uint64_t{b} + borrow, ((a ^ b) & (a ^ r)) >> 31);
-    return r;
-}
+uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
+uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
 
 template <uint32_t Cond>
 bool ConditionPassed(uint32_t cpsr) {
@@ -99,34 +73,34 @@ enum ShiftKind : uint32_t { ShiftLsl, ShiftLsr, ShiftAsr, ShiftRor };
 
 template <ShiftKind Kind>
 int32_t ShiftImmediate(uint32_t op) {
-    const uint32_t v = R(RsField(op));
+    const uint32_t v = Reg(RsField(op));
     const uint32_t n = (op >> 6) & 31;
     uint32_t r;
     if constexpr (Kind == ShiftLsl) {
         if (n == 0) {
             r = v;
-            SetNZ(r);
+            SetNz(r);
         } else {
             r = v << n;
-            SetNZC(r, (v >> (32 - n)) & 1);
+            SetNzc(r, (v >> (32 - n)) & 1);
         }
     } else if constexpr (Kind == ShiftLsr) {
         // An encoded amount of 0 means 32.
         r = n == 0 ? 0 : v >> n;
-        SetNZC(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
+        SetNzc(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
     } else {
         r = static_cast<uint32_t>(static_cast<int32_t>(v) >> (n == 0 ? 31 : n));
-        SetNZC(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
+        SetNzc(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
     }
-    R(RdField(op)) = r;
+    Reg(RdField(op)) = r;
     return 2;
 }
 
 template <bool Immediate, bool Subtract>
 int32_t AddSubtract3(uint32_t op) {
-    const uint32_t a = R(RsField(op));
-    const uint32_t b = Immediate ? RoField(op) : R(RoField(op));
-    R(RdField(op)) = Subtract ? SubFlags(a, b) : AddFlags(a, b);
+    const uint32_t a = Reg(RsField(op));
+    const uint32_t b = Immediate ? RoField(op) : Reg(RoField(op));
+    Reg(RdField(op)) = Subtract ? SubFlags(a, b) : AddFlags(a, b);
     return 2;
 }
 
@@ -136,14 +110,14 @@ template <uint32_t Kind, uint32_t Rx>
 int32_t Immediate8(uint32_t op) {
     const uint32_t imm = op & 0xFF;
     if constexpr (Kind == 0) {
-        R(Rx) = imm;
-        SetNZ(imm);
+        Reg(Rx) = imm;
+        SetNz(imm);
     } else if constexpr (Kind == 1) {
-        SubFlags(R(Rx), imm);
+        SubFlags(Reg(Rx), imm);
     } else if constexpr (Kind == 2) {
-        R(Rx) = AddFlags(R(Rx), imm);
+        Reg(Rx) = AddFlags(Reg(Rx), imm);
     } else {
-        R(Rx) = SubFlags(R(Rx), imm);
+        Reg(Rx) = SubFlags(Reg(Rx), imm);
     }
     return 2;
 }
@@ -155,7 +129,7 @@ int32_t Immediate8(uint32_t op) {
 template <ShiftKind Kind>
 uint32_t ShiftByRegister(uint32_t v, uint32_t amount) {
     uint32_t r = v;
-    uint32_t carry = CarryIn();
+    uint32_t carry = CarryBit();
     if (amount != 0) {
         if constexpr (Kind == ShiftLsl) {
             r = amount < 32 ? v << amount : 0;
@@ -173,20 +147,20 @@ uint32_t ShiftByRegister(uint32_t v, uint32_t amount) {
             carry = n == 0 ? v >> 31 : (v >> (n - 1)) & 1;
         }
     }
-    SetNZC(r, carry);
+    SetNzc(r, carry);
     return r;
 }
 
 // Group g holds the ALU operations 4g to 4g + 3; bits 7-6 pick one of them.
 template <uint32_t Group>
 int32_t AluOperation(uint32_t op) {
-    uint32_t& d = R(RdField(op));
-    const uint32_t s = R(RsField(op));
+    uint32_t& d = Reg(RdField(op));
+    const uint32_t s = Reg(RsField(op));
     const uint32_t which = (op >> 6) & 3;
     if constexpr (Group == 0) {
         switch (which) {
-        case 0: d &= s; SetNZ(d); break;
-        case 1: d ^= s; SetNZ(d); break;
+        case 0: d &= s; SetNz(d); break;
+        case 1: d ^= s; SetNz(d); break;
         case 2: d = ShiftByRegister<ShiftLsl>(d, s & 0xFF); break;
         default: d = ShiftByRegister<ShiftLsr>(d, s & 0xFF); break;
         }
@@ -199,17 +173,17 @@ int32_t AluOperation(uint32_t op) {
         }
     } else if constexpr (Group == 2) {
         switch (which) {
-        case 0: SetNZ(d & s); break;           // TST
+        case 0: SetNz(d & s); break;           // TST
         case 1: d = SubFlags(0, s); break;     // NEG
         case 2: SubFlags(d, s); break;         // CMP
         default: AddFlags(d, s); break;        // CMN
         }
     } else {
         switch (which) {
-        case 0: d |= s; SetNZ(d); break;
-        case 1: d *= s; SetNZ(d); break;       // MUL: C and V kept
-        case 2: d &= ~s; SetNZ(d); break;
-        default: d = ~s; SetNZ(d); break;
+        case 0: d |= s; SetNz(d); break;
+        case 1: d *= s; SetNz(d); break;       // MUL: C and V kept
+        case 2: d &= ~s; SetNz(d); break;
+        default: d = ~s; SetNz(d); break;
         }
     }
     return 2;
@@ -222,8 +196,8 @@ enum HighKind : uint32_t { HighAdd, HighCmp, HighMov, HighBx };
 template <HighKind Kind>
 int32_t HighRegister(uint32_t op) {
     // PC reads as the address of this instruction + 4.
-    R(15) = (CpuState.Pc + 4) & ~1u;
-    const uint32_t s = R((op >> 3) & 15);
+    Reg(15) = (CpuState.Pc + 4) & ~1u;
+    const uint32_t s = Reg((op >> 3) & 15);
     if constexpr (Kind == HighBx) {
         if (s & 1) {
             CpuState.Pc = s & ~1u;
@@ -237,11 +211,11 @@ int32_t HighRegister(uint32_t op) {
     } else {
         const uint32_t d = (op & 7) | ((op >> 4) & 8);
         if constexpr (Kind == HighCmp) {
-            SubFlags(R(d), s);
+            SubFlags(Reg(d), s);
             return 2;
         } else {
-            const uint32_t r = Kind == HighAdd ? R(d) + s : s;
-            R(d) = r;
+            const uint32_t r = Kind == HighAdd ? Reg(d) + s : s;
+            Reg(d) = r;
             if (d != 15) return 2;
             // Stays in THUMB whatever bit 0 says.
             CpuState.Pc = r & ~1u;
@@ -280,26 +254,26 @@ void Access(uint32_t address, uint32_t& reg) {
 // [Rb, Ro] (0x50-0x5F).
 template <AccessKind Kind>
 int32_t RegisterOffset(uint32_t op) {
-    Access<Kind>(R(RsField(op)) + R(RoField(op)), R(RdField(op)));
+    Access<Kind>(Reg(RsField(op)) + Reg(RoField(op)), Reg(RdField(op)));
     return 2;
 }
 
 // [Rb, #n x Scale] (0x60-0x8F).
 template <AccessKind Kind, uint32_t Scale>
 int32_t ImmediateOffset(uint32_t op) {
-    Access<Kind>(R(RsField(op)) + ((op >> 6) & 31) * Scale, R(RdField(op)));
+    Access<Kind>(Reg(RsField(op)) + ((op >> 6) & 31) * Scale, Reg(RdField(op)));
     return 2;
 }
 
 template <uint32_t Rx>
 int32_t LoadPcRelative(uint32_t op) {
-    R(Rx) = MemRead32((CpuState.Pc & ~2u) + 4 + (op & 0xFF) * 4);
+    Reg(Rx) = MemRead32((CpuState.Pc & ~2u) + 4 + (op & 0xFF) * 4);
     return 2;
 }
 
 template <AccessKind Kind, uint32_t Rx>
 int32_t SpRelative(uint32_t op) {
-    Access<Kind>(R(13) + (op & 0xFF) * 4, R(Rx));
+    Access<Kind>(Reg(13) + (op & 0xFF) * 4, Reg(Rx));
     return 2;
 }
 
@@ -307,19 +281,19 @@ int32_t SpRelative(uint32_t op) {
 
 template <uint32_t Rx>
 int32_t AddToPc(uint32_t op) {
-    R(Rx) = ((CpuState.Pc + 4) & ~2u) + (op & 0xFF) * 4;
+    Reg(Rx) = ((CpuState.Pc + 4) & ~2u) + (op & 0xFF) * 4;
     return 2;
 }
 
 template <uint32_t Rx>
 int32_t AddToSp(uint32_t op) {
-    R(Rx) = R(13) + (op & 0xFF) * 4;
+    Reg(Rx) = Reg(13) + (op & 0xFF) * 4;
     return 2;
 }
 
 int32_t AdjustSp(uint32_t op) {
     const uint32_t amount = (op & 0x7F) * 4;
-    R(13) = op & 0x80 ? R(13) - amount : R(13) + amount;
+    Reg(13) = op & 0x80 ? Reg(13) - amount : Reg(13) + amount;
     return 2;
 }
 
@@ -327,59 +301,59 @@ int32_t AdjustSp(uint32_t op) {
 
 template <bool WithLr>
 int32_t Push(uint32_t op) {
-    uint32_t sp = R(13);
+    uint32_t sp = Reg(13);
     if constexpr (WithLr) {
         sp -= 4;
-        MemWrite32(sp, R(14));
+        MemWrite32(sp, Reg(14));
     }
     // Highest register at the highest address: store downwards from R7.
     for (uint32_t list = op & 0xFF; list != 0;) {
         const uint32_t i = 31 - std::countl_zero(list);
         list &= ~(1u << i);
         sp -= 4;
-        MemWrite32(sp, R(i));
+        MemWrite32(sp, Reg(i));
     }
-    R(13) = sp;
+    Reg(13) = sp;
     return 2;
 }
 
 template <bool WithPc>
 int32_t Pop(uint32_t op) {
-    uint32_t sp = R(13);
+    uint32_t sp = Reg(13);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
-        R(std::countr_zero(list)) = MemRead32(sp);
+        Reg(std::countr_zero(list)) = MemRead32(sp);
         sp += 4;
     }
     if constexpr (WithPc) {
         CpuState.Pc = MemRead32(sp) & ~1u;
-        R(13) = sp + 4;
+        Reg(13) = sp + 4;
         return ThumbJumped;
     } else {
-        R(13) = sp;
+        Reg(13) = sp;
         return 2;
     }
 }
 
 template <uint32_t Rx>
 int32_t StoreMultiple(uint32_t op) {
-    uint32_t address = R(Rx);
+    uint32_t address = Reg(Rx);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
-        MemWrite32(address, R(std::countr_zero(list)));
+        MemWrite32(address, Reg(std::countr_zero(list)));
         address += 4;
     }
-    R(Rx) = address;
+    Reg(Rx) = address;
     return 2;
 }
 
 template <uint32_t Rx>
 int32_t LoadMultiple(uint32_t op) {
-    uint32_t address = R(Rx);
+    uint32_t address = Reg(Rx);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
-        R(std::countr_zero(list)) = MemRead32(address);
+        Reg(std::countr_zero(list)) = MemRead32(address);
         address += 4;
     }
     // A base register in the list keeps the value loaded into it.
-    if (!(op & (1u << Rx))) R(Rx) = address;
+    if (!(op & (1u << Rx))) Reg(Rx) = address;
     return 2;
 }
 
@@ -404,13 +378,13 @@ int32_t Branch(uint32_t op) {
 // The first half leaves the upper part of the target in R14; a budget may
 // end before the second half runs.
 int32_t BranchLinkHigh(uint32_t op) {
-    R(14) = CpuState.Pc + 4 + Offset11<12>(op);
+    Reg(14) = CpuState.Pc + 4 + Offset11<12>(op);
     return 2;
 }
 
 int32_t BranchLinkLow(uint32_t op) {
-    const uint32_t target = R(14) + (op & 0x7FF) * 2;
-    R(14) = (CpuState.Pc + 2) | 1;
+    const uint32_t target = Reg(14) + (op & 0x7FF) * 2;
+    Reg(14) = (CpuState.Pc + 2) | 1;
     CpuState.Pc = target & ~1u;
     return ThumbJumped;
 }
