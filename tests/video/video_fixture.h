@@ -27,8 +27,6 @@ enum : uint32_t {
     MOSAIC = 0x04C, BLDCNT = 0x050, BLDALPHA = 0x052, BLDY = 0x054,
 };
 
-inline constexpr uint32_t White = 0x7FFF;
-
 // The host pixel a 15-bit console colour becomes: its five bits fill the top
 // of each host channel (0x00RRGGBB at 32 bits, 5-6-5 at 16 bits).
 inline uint32_t Host(uint32_t depth, uint32_t v) {
@@ -106,6 +104,8 @@ protected:
             for (int x = 0; x < ScreenWidth; ++x) SetPixel(x, y, 0x1234 + x + 7 * y);
     }
     uint32_t HostOf(uint32_t v) const { return Host(Depth(), v); }
+    // Every host channel at its maximum (brightening reaches it, unlike a converted colour).
+    uint32_t HostWhite() const { return Depth() == 16 ? 0xFFFF : 0xFFFFFF; }
     uint32_t HostIndex(uint32_t index) const { return Host(Depth(), PaletteColour(index)); }
 
     std::vector<uint8_t> Pixels;
