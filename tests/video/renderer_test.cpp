@@ -200,6 +200,36 @@ TEST_P(Renderer, NothingIsDrawnWithoutALentBuffer) {
     EXPECT_EQ(Pixels, before);
 }
 
+// Whatever the game leaves in the registers and memories, every read stays
+// inside the emulated buffers and every write inside the lent picture: a
+// buffer with guard bytes around the picture keeps its guards.
+TEST_P(Renderer, NoisyMachineStaysInsideThePicture) {
+    const size_t pitch = ScreenWidth * Depth() / 8 + 64, guard = 4096;
+    std::vector<uint8_t> buffer(guard + pitch * ScreenHeight + guard, 0xA5);
+    FrameBufferDesc desc = Desc;
+    desc.Base = buffer.data() + guard;
+    desc.Pitch = static_cast<int32_t>(pitch);
+    SetFrameBuffer(desc);
+    uint32_t seed = 99;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int round = 0; round < 40; ++round) {
+        for (uint32_t i = 0; i < VideoRamSize; i += 97) VideoRam[i] = static_cast<uint8_t>(next());
+        for (uint32_t i = 0; i < OamRamSize; ++i) OamRam[i] = static_cast<uint8_t>(next());
+        for (uint32_t i = 0; i < 512; ++i) SetColour(i, next());
+        for (uint32_t reg = 0x008; reg < 0x056; reg += 2) Write16(reg, next());
+        Write16(DISPCNT, next());
+        IoRegs[DISPSTAT] = static_cast<uint8_t>(next() & 2);
+        RenderFrame();
+    }
+    for (size_t y = 0; y < ScreenHeight; ++y)
+        for (size_t i = ScreenWidth * Depth() / 8; i < pitch; ++i) ASSERT_EQ(buffer[guard + y * pitch + i], 0xA5);
+    for (size_t i = 0; i < guard; ++i) {
+        ASSERT_EQ(buffer[i], 0xA5);
+        ASSERT_EQ(buffer[buffer.size() - 1 - i], 0xA5);
+    }
+    SetFrameBuffer(Desc);
+}
+
 INSTANTIATE_TEST_SUITE_P(, Renderer, BothDepths(), DepthName);
 
 // Changing from a 32-bit to a 16-bit buffer converts the palette again
