@@ -15,7 +15,7 @@ Paint PaintFor(uint32_t firstBit) {
 
 // Screen columns x0..x1-1 take entry x + offset of the background line.
 template <typename P, Paint Op>
-void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* out) {
+void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
     const uint8_t bit = static_cast<uint8_t>(1u << bg);
     const uint8_t layer = static_cast<uint8_t>(bg + 1);
     for (int x = x0; x < x1; ++x) {
@@ -61,7 +61,7 @@ namespace {
 enum class BitmapPaint { Opaque, SkipZero, BlendOnly, Brighten, Darken };
 
 template <typename P, BitmapPaint Op>
-void ComposeBitmapSpan(P* out) {
+void ComposeBitmapSpan(P* __restrict out) {
     const uint16_t* entries = BgLine[2].data();
     for (int x = 0; x < ScreenWidth; ++x) {
         if (!(WindowMask[x] & 0x04)) continue;

@@ -1,5 +1,5 @@
 // Colour special effects (alpha blending, brightness up and down) of the
-// line, the sprite colour functions, and horizontal mosaic.
+// line, the choice of sprite colour functions, and horizontal mosaic.
 //
 // The arithmetic works channel by channel on host pixels, so its precision is
 // that of the host format (5 or 6 bits per channel at 16 bits, 8 at 32).
@@ -31,31 +31,23 @@ uint32_t BackdropColour() {
 
 namespace {
 
-uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
-uint32_t ObjKeep(uint32_t, int, uint32_t d) { return d; }
-uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s); }
-uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s); }
-uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d) : s; }
-uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d); }
+using enum ObjColour;
 
 // [sprite mode][effect][sprites are a first target]
-constexpr ObjColourFn ObjColourTable[4][4][2] = {
+constexpr ObjColour ObjColourTable[4][4][2] = {
     // normal
-    {{ObjPlain, ObjPlain}, {ObjPlain, ObjBlendIfTarget}, {ObjPlain, ObjBrighten}, {ObjPlain, ObjDarken}},
+    {{Plain, Plain}, {Plain, BlendIfTarget}, {Plain, Brighten}, {Plain, Darken}},
     // semi-transparent: blends whatever the effect
-    {{ObjBlendIfTarget, ObjBlendIfTarget},
-     {ObjBlendIfTarget, ObjBlendIfTarget},
-     {ObjBlend, ObjBlend},
-     {ObjBlend, ObjBlend}},
+    {{BlendIfTarget, BlendIfTarget}, {BlendIfTarget, BlendIfTarget}, {Blend, Blend}, {Blend, Blend}},
     // object window: shapes no window here and stays invisible
-    {{ObjKeep, ObjKeep}, {ObjKeep, ObjKeep}, {ObjKeep, ObjKeep}, {ObjKeep, ObjKeep}},
+    {{Keep, Keep}, {Keep, Keep}, {Keep, Keep}, {Keep, Keep}},
     // mode 3: drawn as normal, blended but never faded
-    {{ObjPlain, ObjPlain}, {ObjPlain, ObjBlendIfTarget}, {ObjPlain, ObjPlain}, {ObjPlain, ObjPlain}},
+    {{Plain, Plain}, {Plain, BlendIfTarget}, {Plain, Plain}, {Plain, Plain}},
 };
 
 }  // namespace
 
-ObjColourFn ChooseObjColour(uint32_t objMode) {
+ObjColour ChooseObjColour(uint32_t objMode) {
     return ObjColourTable[objMode & 3][Effects.Effect][(Effects.FirstTargets >> 4) & 1];
 }
 

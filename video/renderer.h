@@ -104,41 +104,56 @@ inline bool IsSecondTarget(int x) { return (Effects.SecondTargets >> PixelLayer[
 
 inline uint32_t ChannelOf(uint32_t q, const ChannelFormat& ch) { return (q & ch.Mask) >> ch.Shift; }
 
+// Applies f (channel format -> channel value in place) to red, green and
+// blue, written out so the per-pixel code is straight-line.
+template <typename F>
+[[gnu::always_inline]] inline uint32_t EachChannel(F f) {
+    const auto& c = PixelFormat.Channel;
+    return f(c[0]) << c[0].Shift | f(c[1]) << c[1].Shift | f(c[2]) << c[2].Shift;
+}
+
 inline uint32_t Brighten(uint32_t q) {
-    uint32_t result = 0;
-    for (const ChannelFormat& ch : PixelFormat.Channel) {
+    const uint32_t evy = Effects.Evy;
+    return EachChannel([=](const ChannelFormat& ch) {
         const uint32_t c = ChannelOf(q, ch);
-        result |= std::min(c + (((ch.Max - c) * Effects.Evy) >> 4), ch.Max) << ch.Shift;
-    }
-    return result;
+        return std::min(c + (((ch.Max - c) * evy) >> 4), ch.Max);
+    });
 }
 
 inline uint32_t Darken(uint32_t q) {
-    uint32_t result = 0;
-    for (const ChannelFormat& ch : PixelFormat.Channel) {
+    const uint32_t evy = Effects.Evy;
+    return EachChannel([=](const ChannelFormat& ch) {
         const uint32_t c = ChannelOf(q, ch);
-        const uint32_t drop = (c * Effects.Evy) >> 4;
-        result |= (drop < c ? c - drop : 0) << ch.Shift;
-    }
-    return result;
+        const uint32_t drop = (c * evy) >> 4;
+        return drop < c ? c - drop : 0;
+    });
 }
 
 inline uint32_t Blend(uint32_t top, uint32_t below) {
-    uint32_t result = 0;
-    for (const ChannelFormat& ch : PixelFormat.Channel) {
-        const uint32_t c = ((ChannelOf(below, ch) * Effects.Evb) >> 4) + ((ChannelOf(top, ch) * Effects.Eva) >> 4);
-        result |= std::min(c, ch.Max) << ch.Shift;
-    }
-    return result;
+    const uint32_t eva = Effects.Eva, evb = Effects.Evb;
+    return EachChannel([=](const ChannelFormat& ch) {
+        return std::min(((ChannelOf(below, ch) * evb) >> 4) + ((ChannelOf(top, ch) * eva) >> 4), ch.Max);
+    });
 }
 
 // The backdrop colour of the line, brightened or darkened when it is a first target.
 uint32_t BackdropColour();
 
-// Sprite colour functions: (sprite colour, screen column, colour in the line) -> colour.
+// Sprite colour functions: (sprite colour, screen column, colour in the line)
+// -> colour. One is chosen per sprite and the sprite's pixel loop is
+// instantiated for it, so the loop carries no effect test.
 using ObjColourFn = uint32_t (*)(uint32_t s, int x, uint32_t d);
-// The function for a sprite of the given mode (attribute 0 bits 10-11) on this line.
-ObjColourFn ChooseObjColour(uint32_t objMode);
+inline uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
+inline uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s); }
+inline uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s); }
+inline uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d) : s; }
+inline uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d); }
+
+// Keep stands for the function that returns the colour already in the line:
+// such a sprite changes no pixel, so it is not drawn at all.
+enum class ObjColour : uint8_t { Plain, Keep, Brighten, Darken, BlendIfTarget, Blend };
+// The colour function of a sprite of the given mode (attribute 0 bits 10-11) on this line.
+ObjColour ChooseObjColour(uint32_t objMode);
 
 // ---- Line steps ----------------------------------------------------------------
 

@@ -20,7 +20,7 @@ struct ObjTiles {
 
 // The pixel value (0 transparent) at texel (tx, ty) of the sprite.
 template <bool Colours256>
-uint32_t ObjTexel(const ObjTiles& tiles, uint32_t tx, uint32_t ty) {
+[[gnu::always_inline]] inline uint32_t ObjTexel(const ObjTiles& tiles, uint32_t tx, uint32_t ty) {
     const uint32_t k = (ty >> 3) * tiles.Stride + (tx >> 3);
     if constexpr (Colours256) return VideoRam[(tiles.Base + k * 64 + (ty & 7) * 8 + (tx & 7)) & 0x1FFFF];
     const uint32_t b = VideoRam[(tiles.Base + k * 32 + (ty & 7) * 4 + ((tx & 7) >> 1)) & 0x1FFFF];
@@ -35,22 +35,21 @@ struct ObjSpan {
     int First, End;    // box columns drawn, First..End-1
     int Screen;        // screen column of box column First
     const uint32_t* Palette;
-    ObjColourFn Colour;
 };
 
-template <typename P, bool Colours256>
-void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* out) {
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
     const bool hflip = attr1 & 0x1000;
     const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
         const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - c : c);
         const uint32_t v = ObjTexel<Colours256>(tiles, tx, ty);
-        if (v) out[x] = static_cast<P>(span.Colour(span.Palette[v], x, out[x]));
+        if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
     }
 }
 
-template <typename P, bool Colours256>
-void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* out) {
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* __restrict out) {
     const uint8_t* params = OamRam + 32 * group;
     const int32_t pa = static_cast<int16_t>(Load16(params + 6)), pb = static_cast<int16_t>(Load16(params + 14));
     const int32_t pc = static_cast<int16_t>(Load16(params + 22)), pd = static_cast<int16_t>(Load16(params + 30));
@@ -62,16 +61,29 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* o
         const int32_t u = tx >> 8, v = ty >> 8;
         if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
         const uint32_t value = ObjTexel<Colours256>(tiles, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
-        if (value) out[x] = static_cast<P>(span.Colour(span.Palette[value], x, out[x]));
+        if (value) out[x] = static_cast<P>(Colour(span.Palette[value], x, out[x]));
     }
 }
 
-template <typename P, bool Colours256>
+template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawObj(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1, P* out) {
     if (attr0 & 0x100)
-        DrawAffine<P, Colours256>(span, tiles, (attr1 >> 9) & 31, out);
+        DrawAffine<P, Colours256, Colour>(span, tiles, (attr1 >> 9) & 31, out);
     else
-        DrawRegular<P, Colours256>(span, tiles, attr1, out);
+        DrawRegular<P, Colours256, Colour>(span, tiles, attr1, out);
+}
+
+template <typename P, bool Colours256>
+void DrawObjWith(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
+                 P* out) {
+    switch (colour) {
+    case ObjColour::Plain: DrawObj<P, Colours256, ObjPlain>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Keep: break;
+    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::BlendIfTarget: DrawObj<P, Colours256, ObjBlendIfTarget>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend>(span, tiles, attr0, attr1, out); break;
+    }
 }
 
 }  // namespace
@@ -90,7 +102,6 @@ void DrawSprites(int priority, int line, P* out) {
         if (doubleOrHidden && !affine) continue;
 
         ObjSpan span;
-        span.Colour = ChooseObjColour((attr0 >> 10) & 3);
         const uint32_t shapeSize = (attr0 >> 14) * 4 + (attr1 >> 14);
         span.w = ObjWidthTable[shapeSize];
         span.h = ObjHeightTable[shapeSize];
@@ -125,15 +136,16 @@ void DrawSprites(int priority, int line, P* out) {
         if (colours256 && !oneDimensional) tile &= ~1u;
         // In the bitmap modes the lower half of sprite tile memory holds the bitmap.
         if (bitmapMode && tile < 512) continue;
+        const ObjColour colour = ChooseObjColour((attr0 >> 10) & 3);
         const ObjTiles tiles{ObjTileBase + tile * 32, oneDimensional ? static_cast<uint32_t>(span.w / 8)
                                                       : colours256   ? 16u
                                                                      : 32u};
         if (colours256) {
             span.Palette = HostPalette.data() + 256;
-            DrawObj<P, true>(span, tiles, attr0, attr1, out);
+            DrawObjWith<P, true>(colour, span, tiles, attr0, attr1, out);
         } else {
             span.Palette = HostPalette.data() + 256 + 16 * (attr2 >> 12);
-            DrawObj<P, false>(span, tiles, attr0, attr1, out);
+            DrawObjWith<P, false>(colour, span, tiles, attr0, attr1, out);
         }
     }
 }
