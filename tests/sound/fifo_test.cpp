@@ -48,6 +48,19 @@ TEST_F(FifoTest, BytesRepeatToTheOutputRate) {
     }
 }
 
+TEST_F(FifoTest, PeriodsBeyondSixteenBitsStillStore) {
+    // 0x10000 cycles and more do not fit the 32-bit fraction of a period;
+    // they must still give their 172 and more samples per byte.
+    SetTimer(0, 0x10000);
+    if (IsSkipped()) return;
+    SoundReg(0x83, 0x0B);
+    EXPECT_EQ(StoredBy(0, 0x40), 172u);
+    MemWrite16(0x04000102, 0x0083);  // prescaler 1024: one byte fills the ring
+    if (TimerPeriod(0) != 0x4000000u) GTEST_SKIP() << "the timers do not report their period yet";
+    SoundReg(0x83, 0x0B);
+    EXPECT_EQ(StoredBy(0, 0x40), FifoRingSize);
+}
+
 TEST_F(FifoTest, TimerSelectBitsChooseTheTimer) {
     SetTimer(0, 380);
     SetTimer(1, 3800);
