@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/scheduler.h"
+
 struct CpuStateRecord {
     std::array<uint32_t, 16> R;  // R0..R15 of the current mode; R15 is only an operand image
     uint32_t Cpsr;
@@ -46,6 +48,25 @@ int32_t RunArm(int32_t budget);
 int32_t RunThumb(int32_t budget);
 
 int32_t RunCpu(int32_t budget);
+
+// The start of every interpreter's budget loop: a halted processor or cycles
+// owed to DMA consume the budget without executing (both only while no
+// interrupt handler runs). Returns false when the interpreter must return the
+// whole budget at once; otherwise sets remaining to what is left to execute.
+inline bool BeginBudget(int32_t budget, int32_t& remaining) {
+    remaining = budget;
+    if (!IrqReady) return true;
+    if (CpuHalted) return false;
+    if (StallCycles != 0) {
+        if (StallCycles >= budget) {
+            StallCycles -= budget;
+            return false;
+        }
+        remaining = budget - StallCycles;
+        StallCycles = 0;
+    }
+    return true;
+}
 void ServiceInterrupts();
 void CpuReset();
 void CpuRegisterReset();

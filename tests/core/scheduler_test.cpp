@@ -67,7 +67,9 @@ TEST_F(Scheduler, VCounterMatchLine) {
             }
         }
         EXPECT_EQ(seen, c.expectedVCount) << int(c.line);
-        if (seen >= 0) EXPECT_TRUE(DispStat() & 0x04);
+        if (seen >= 0) {
+            EXPECT_TRUE(DispStat() & 0x04);
+        }
     }
 }
 

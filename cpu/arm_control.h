@@ -1,0 +1,125 @@
+// ARM multiplies, status-register transfers, BX, branches, the software
+// interrupt and the encodings that are not emulated.
+#pragma once
+
+#include <cstdint>
+
+#include "core/memory.h"
+#include "cpu/arm_alu.h"
+#include "cpu/arm_loop.h"
+
+// The processor stops on this instruction: Pc stays, so it is met again at
+// every later step. Encodings inside the data-processing space leave
+// IrqReady alone; those the decode table rejects clear it too.
+inline bool ArmUnemulated(uint32_t op, ArmLoop& L, bool clearIrqReady) {
+    L.Store();
+    UnemulatedArm(op, clearIrqReady);
+    return true;
+}
+
+// Bits 7-4 = 1001 in the register group, B = bits 27-20. Registers: Rd
+// (or the high word) bits 19-16, Rn (or the low word) bits 15-12, Rs bits
+// 11-8, Rm bits 3-0. A destination of R15 only writes the register.
+template <uint32_t B>
+[[gnu::always_inline]] inline bool Multiply(uint32_t op, ArmLoop& L) {
+    if constexpr (B == 0x0B || B == 0x0D || B == 0x0F) {
+        return ArmUnemulated(op, L, false);  // UMLALS, SMULLS, SMLALS
+    } else {
+        const uint32_t hi = (op >> 16) & 15;
+        const uint32_t lo = (op >> 12) & 15;
+        const uint32_t rm = Reg(op & 15);
+        const uint32_t rs = Reg((op >> 8) & 15);
+        if constexpr (B <= 0x03) {
+            uint32_t r = rm * rs;
+            if constexpr (B >= 0x02) r += Reg(lo);
+            Reg(hi) = r;
+            if constexpr (B & 1) SetNz(r);
+        } else {
+            constexpr bool Signed = B >= 0x0C;
+            constexpr bool Accumulate = B == 0x0A || B == 0x0E;
+            uint64_t product = Signed ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(rm)) *
+                                                              static_cast<int32_t>(rs))
+                                      : static_cast<uint64_t>(rm) * rs;
+            if constexpr (Accumulate) product += (static_cast<uint64_t>(Reg(hi)) << 32) | Reg(lo);
+            Reg(lo) = static_cast<uint32_t>(product);
+            Reg(hi) = static_cast<uint32_t>(product >> 32);
+            if constexpr (B == 0x09)
+                CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ)) | (static_cast<uint32_t>(product >> 32) & FlagN) |
+                                (static_cast<uint32_t>(product == 0) << 30);
+        }
+        L.Pc += 4;
+        return true;
+    }
+}
+
+// MRS: R[bits 15-12] := Cpsr or the current mode's SPSR (R15 only as a register).
+template <bool Spsr>
+[[gnu::always_inline]] inline bool MoveFromStatus(uint32_t op, ArmLoop& L) {
+    Reg((op >> 12) & 15) = Spsr ? CpuState.SpsrBank[CpuState.Cpsr & 0x1F] : CpuState.Cpsr;
+    L.Pc += 4;
+    return true;
+}
+
+// MSR CPSR, Rm: a field mask of exactly 8 (flags) or user mode changes only
+// the flags; any other mask replaces the whole word through the mode switch.
+// A T bit written here does not change the interpreter.
+[[gnu::always_inline]] inline bool MoveToStatus(uint32_t op, ArmLoop& L) {
+    const uint32_t v = Reg(op & 15);
+    if (((op >> 16) & 15) == 8 || (CpuState.Cpsr & 0x1F) == ModeUser)
+        CpuState.Cpsr = (CpuState.Cpsr & 0x0FFFFFFFu) | (v & 0xF0000000u);
+    else
+        SwitchMode(v);
+    L.Pc += 4;
+    return true;
+}
+
+// MSR SPSR: the whole shifter operand, whatever the field mask.
+[[gnu::always_inline]] inline bool MoveToSavedStatus(uint32_t op, ArmLoop& L) {
+    CpuState.SpsrBank[CpuState.Cpsr & 0x1F] = RegisterOperand(op, L.Pc).Value;
+    L.Pc += 4;
+    return true;
+}
+
+// BX Rm: bit 0 set enters THUMB at the halfword address; clear stays in ARM
+// at the word address.
+[[gnu::always_inline]] inline bool BranchExchange(uint32_t op, ArmLoop& L) {
+    const uint32_t target = Reg(op & 15);
+    if (!(target & 1)) {
+        L.Jump(target & ~3u);
+        return true;
+    }
+    CpuState.Pc = target & ~1u;
+    CpuState.Cpsr |= FlagT;
+    CpuState.ThumbState = 1;
+    CurrentInterpreter = RunThumb;
+    const bool goOn = SwitchInterpreter(L.Remaining);
+    L.Reload();
+    return goOn;
+}
+
+// B and BL: a signed 24-bit word offset from the instruction's address + 8.
+template <uint32_t B>
+[[gnu::always_inline]] inline bool Branch(uint32_t op, ArmLoop& L) {
+    if constexpr (B & 0x10) Reg(14) = L.Pc + 4;
+    const uint32_t offset = static_cast<uint32_t>(static_cast<int32_t>(op << 8) >> 8);
+    L.Jump(L.Pc + 8 + offset * 4);
+    return true;
+}
+
+// SWI: into the loaded system ROM, or the emulated service of bits 23-16,
+// whose cycles come off the budget. A service that halts ends the budget.
+[[gnu::always_inline]] inline bool SoftwareInterrupt(uint32_t op, ArmLoop& L) {
+    if (SystemRomLoaded) {
+        EnterSystemCall(L.Pc + 4);
+        L.Reload();
+        return true;
+    }
+    L.Store();
+    L.Remaining -= SystemCallHle((op >> 16) & 0xFF);
+    L.Pc = CpuState.Pc + 4;  // a service may move Pc itself
+    if (CpuHalted) {
+        L.Remaining = 0;
+        return false;
+    }
+    return true;
+}

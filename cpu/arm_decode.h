@@ -1,0 +1,84 @@
+// The ARM decode: one handler per value of bits 27-20, resolved at compile
+// time, so the interpreter's dispatch is a single indexed jump.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/arm_alu.h"
+#include "cpu/arm_block.h"
+#include "cpu/arm_control.h"
+#include "cpu/arm_loop.h"
+#include "cpu/arm_transfer.h"
+
+// Bits 27-20 = B in 0x00-0x1F: first the halfword transfers, then the
+// multiplies and the miscellaneous instructions, then data processing with
+// a register operand.
+template <uint32_t B>
+[[gnu::always_inline]] inline bool RegisterGroup(uint32_t op, ArmLoop& L) {
+    constexpr bool Odd = B & 1;
+    constexpr bool ImmediateOffset = B & 4;
+    constexpr bool MultiplyRow = (B <= 0x03) || (B >= 0x08 && B <= 0x0F);
+    const bool multiplyPattern = (op & 0xF0) == 0x90;
+
+    if constexpr (!Odd && !ImmediateOffset) {
+        if ((op & 0xFF0) == 0xB0) {
+            if constexpr (B == 0x02) return ArmUnemulated(op, L, false);  // STRH post-indexed with bit 21
+            else return HalfwordTransfer<B>(op, L);
+        }
+    } else if constexpr (!Odd) {
+        if ((op & 0xF0) == 0xB0) return HalfwordTransfer<B>(op, L);
+    } else {
+        const bool loadPattern = ImmediateOffset ? (op & 0x90) == 0x90 : (op & 0xF90) == 0x90;
+        if (loadPattern && !(MultiplyRow && multiplyPattern)) {
+            if constexpr (B == 0x13) return ArmUnemulated(op, L, false);  // pre-indexed by register with write-back
+            else return HalfwordTransfer<B>(op, L);
+        }
+    }
+
+    if constexpr (B == 0x10 || B == 0x14) {
+        if ((op & 0xFF0) == 0x090) return Swap<B == 0x14>(op, L);
+        return MoveFromStatus<B == 0x14>(op, L);
+    } else if constexpr (B == 0x12) {
+        if ((op & 0x0FFFFFF0) == 0x012FFF10) return BranchExchange(op, L);
+        return MoveToStatus(op, L);
+    } else if constexpr (B == 0x16) {
+        return MoveToSavedStatus(op, L);
+    } else {
+        if constexpr (MultiplyRow)
+            if (multiplyPattern) return Multiply<B>(op, L);
+        return DataProcessing<B>(op, L, RegisterOperand(op, L.Pc));
+    }
+}
+
+template <uint32_t B>
+[[gnu::always_inline]] inline bool ArmExecute(uint32_t op, ArmLoop& L) {
+    if constexpr (B < 0x20) {
+        return RegisterGroup<B>(op, L);
+    } else if constexpr (B < 0x40) {
+        // MSR with an immediate, TST without S, ORRS and MVNS with an immediate.
+        if constexpr (B == 0x30 || B == 0x32 || B == 0x36 || B == 0x39 || B == 0x3F)
+            return ArmUnemulated(op, L, true);
+        else
+            return DataProcessing<B>(op, L, ImmediateOperand(op));
+    } else if constexpr (B < 0x80) {
+        return SingleTransfer<B>(op, L);
+    } else if constexpr (B < 0xA0) {
+        if constexpr (!BlockFormEmulated(B)) {
+            return ArmUnemulated(op, L, true);
+        } else {
+            const BlockOutcome outcome = BlockTransfer<B>(op, L.Pc);
+            if (outcome.Jumped) L.Jump(outcome.Target);
+            else L.Pc += 4;
+            return true;
+        }
+    } else if constexpr (B < 0xC0) {
+        return Branch<B>(op, L);
+    } else if constexpr (B >= 0xD0 && B < 0xE0) {
+        return ArmUnemulated(op, L, true);
+    } else if constexpr (B < 0xF0) {
+        L.Pc += 4;  // coprocessor instructions do nothing
+        return true;
+    } else {
+        return SoftwareInterrupt(op, L);
+    }
+}

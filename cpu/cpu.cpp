@@ -1,0 +1,202 @@
+// The processor state shared by both interpreters: register banking, the
+// budget entry, instruction-set switches, exception entry and return, reset
+// and the processor's save-state chunk.
+#include "cpu/cpu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "cart/state_stream.h"
+#include "core/bus.h"
+#include "core/io.h"
+#include "core/memory.h"
+#include "host/options.h"
+
+CpuStateRecord CpuState;
+Interpreter CurrentInterpreter = RunArm;
+uint8_t NestDepth = 0;
+int CpuOk = 1;
+int IrqReady = 1;
+char CpuMessage[CpuMessageSize];
+
+// Cycles per instruction by the region it is fetched from (Pc bits 27-24):
+// internal work RAM is fastest, the three cartridge ROM windows slowest.
+const std::array<int32_t, 16> ArmCycleCost = {4, 4, 4, 1, 4, 4, 4, 4, 8, 4, 8, 4, 8, 4, 4, 4};
+const std::array<int32_t, 16> ThumbCycleCost = {2, 2, 2, 1, 2, 2, 2, 2, 4, 2, 4, 2, 4, 2, 2, 2};
+std::array<std::array<int32_t, 256>, 2> ThumbBranchStep;
+
+namespace {
+
+constexpr int MaxNestDepth = 8;
+constexpr uint32_t SystemRomIrqVector = 0x18;
+constexpr uint32_t SystemRomSwiVector = 0x08;
+constexpr uint32_t UserIrqHandlerSlot = 0x03007FFC;
+constexpr uint32_t IrqReturnStubAddress = 0x2C;
+
+Interpreter InterpreterFor(uint8_t thumb) { return thumb ? RunThumb : RunArm; }
+
+// Exception entry into an ARM-state mode: flags, bits 16-27 and T cleared,
+// I and F kept.
+void EnterExceptionMode(uint32_t mode) {
+    SwitchMode(((CpuState.Cpsr & 0xFFE0) | mode) & ~FlagT);
+}
+
+void Push(uint32_t value) {
+    CpuState.R[13] -= 4;
+    MemWrite32(CpuState.R[13], value);
+}
+
+}  // namespace
+
+int32_t RunCpu(int32_t budget) { return CurrentInterpreter(budget); }
+
+void SwitchMode(uint32_t newCpsr) {
+    const uint32_t oldMode = CpuState.Cpsr & 0x1F;
+    const uint32_t newMode = newCpsr & 0x1F;
+    if (oldMode == newMode) {
+        CpuState.Cpsr = newCpsr;
+        return;
+    }
+    CpuState.R13Bank[oldMode] = CpuState.R[13];
+    CpuState.R14Bank[oldMode] = CpuState.R[14];
+    CpuState.Cpsr = newCpsr;
+    CpuState.R[13] = CpuState.R13Bank[newMode];
+    CpuState.R[14] = CpuState.R14Bank[newMode];
+}
+
+// The rest of the budget runs in a nested call of the other interpreter, so
+// a switch never unwinds to the scheduler. The nested interpreter returns
+// when the budget is spent or when a switch back was refused at the depth
+// limit; in the second case its caller finds its own set current again.
+bool SwitchInterpreter(int32_t& remaining) {
+    const uint8_t target = CpuState.ThumbState;
+    while (remaining > 0 && CpuState.ThumbState == target) {
+        if (NestDepth >= MaxNestDepth) return false;
+        ++NestDepth;
+        remaining -= InterpreterFor(target)(remaining);
+        --NestDepth;
+    }
+    return true;
+}
+
+bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining) {
+    CpuState.Pc = result;
+    SwitchMode(CpuState.SpsrBank[CpuState.Cpsr & 0x1F]);
+    // The handler has ended before the interrupted code resumes, also when
+    // that code resumes in a nested THUMB interpreter.
+    if (fromSubs) IrqReady = 1;
+    if (CpuState.Cpsr & FlagT) {
+        CpuState.ThumbState = 1;
+        CurrentInterpreter = RunThumb;
+        return SwitchInterpreter(remaining);
+    }
+    CpuState.ThumbState = 0;
+    CurrentInterpreter = RunArm;
+    return true;
+}
+
+void EnterSystemCall(uint32_t returnAddress) {
+    CpuState.SpsrBank[ModeSupervisor] = CpuState.Cpsr;
+    EnterExceptionMode(ModeSupervisor);
+    CpuState.R[14] = returnAddress;
+    CpuState.ThumbState = 0;
+    CurrentInterpreter = RunArm;
+    CpuState.Pc = CpuState.R[15] = SystemRomSwiVector;
+}
+
+void ServiceInterrupts() {
+    if (!CpuOk || !IrqReady || !(IoRegs[Io::IME] & 1) || (CpuState.Cpsr & FlagI)) return;
+    if ((IoRead16(Io::IE) & IoRead16(Io::IF)) == 0) return;
+
+    CpuState.SpsrBank[ModeIrq] = CpuState.Cpsr;
+    EnterExceptionMode(ModeIrq);
+    const uint32_t returnAddress = CpuState.Pc + 4;
+    if (SystemRomLoaded) {
+        CpuState.R[14] = returnAddress;
+        CpuState.Pc = CpuState.R[15] = SystemRomIrqVector;
+    } else {
+        // What the system ROM's IRQ vector does: save the scratch registers
+        // and the return address on the IRQ stack, call the handler whose
+        // address the game keeps at the top of work RAM, and come back to
+        // the return sequence that reset placed at 0x2C.
+        for (uint32_t value : {returnAddress, CpuState.R[12], CpuState.R[3], CpuState.R[2], CpuState.R[1],
+                               CpuState.R[0]})
+            Push(value);
+        CpuState.R[0] = CpuState.Pc = MemRead32(UserIrqHandlerSlot);
+        CpuState.R[14] = IrqReturnStubAddress;
+    }
+    CpuState.ThumbState = 0;
+    CurrentInterpreter = RunArm;
+    IrqReady = 0;
+}
+
+void CpuRegisterReset() {
+    CpuState.R.fill(0);
+    CpuState.R13Bank.fill(0);
+    CpuState.R14Bank.fill(0);
+    CpuState.SpsrBank.fill(0);
+    CpuState.Cpsr = ModeSystem;
+    CpuState.ThumbState = 0;
+    uint32_t start = 0;
+    if (!SystemRomLoaded || BIOSFastBoot) {
+        // The stacks the system ROM would have set up before starting the cartridge.
+        CpuState.R13Bank[ModeIrq] = 0x03007FA0;
+        CpuState.R13Bank[ModeSupervisor] = 0x03007FE0;
+        CpuState.R[13] = 0x03007F00;
+        start = 0x08000000;
+    }
+    CpuState.Pc = CpuState.R[15] = start;
+}
+
+void CpuReset() {
+    CpuMessage[0] = '\0';
+    CpuState.Cpsr &= ~FlagT;
+    CpuOk = 1;
+    IrqReady = 1;
+    CurrentInterpreter = RunArm;
+    CpuState.ThumbState = 0;
+    for (int i = 0; i < 256; ++i) {
+        ThumbBranchStep[0][i] = 2;
+        ThumbBranchStep[1][i] = 2 * static_cast<int8_t>(i) + 4;
+    }
+    CpuRegisterReset();
+}
+
+void UnemulatedArm(uint32_t opcode, bool clearIrqReady) {
+    std::snprintf(CpuMessage, CpuMessageSize, "尚未模拟的 ARM 指令 (PC=%08x, Opcode=%08x)", CpuState.Pc, opcode);
+    CpuOk = 0;
+    if (clearIrqReady) IrqReady = 0;
+}
+
+void UnemulatedThumb(uint16_t opcode) {
+    std::snprintf(CpuMessage, CpuMessageSize, "未模拟的 THUMB 指令 (PC=%08x, Opcode=%04x)", CpuState.Pc,
+                  static_cast<unsigned>(opcode));
+    CpuOk = 0;
+}
+
+void CpuStateSave(StateStream& s) {
+    StateWrite(s, CpuState.R.data(), sizeof CpuState.R);
+    StateWrite(s, CpuState.R13Bank.data(), sizeof CpuState.R13Bank);
+    StateWrite(s, CpuState.R14Bank.data(), sizeof CpuState.R14Bank);
+    StateWrite(s, &CpuState.Pc, sizeof CpuState.Pc);
+    StateWrite(s, &CpuState.Cpsr, sizeof CpuState.Cpsr);
+    StateWrite(s, CpuState.SpsrBank.data(), sizeof CpuState.SpsrBank);
+    StateWrite(s, &CpuState.ThumbState, sizeof CpuState.ThumbState);
+}
+
+// Reads the whole chunk before applying any of it, so a short stream leaves
+// the processor as it was.
+bool CpuStateLoad(StateStream& s) {
+    CpuStateRecord loaded = CpuState;
+    const bool ok = StateRead(s, loaded.R.data(), sizeof loaded.R) &&
+                    StateRead(s, loaded.R13Bank.data(), sizeof loaded.R13Bank) &&
+                    StateRead(s, loaded.R14Bank.data(), sizeof loaded.R14Bank) &&
+                    StateRead(s, &loaded.Pc, sizeof loaded.Pc) && StateRead(s, &loaded.Cpsr, sizeof loaded.Cpsr) &&
+                    StateRead(s, loaded.SpsrBank.data(), sizeof loaded.SpsrBank) &&
+                    StateRead(s, &loaded.ThumbState, sizeof loaded.ThumbState);
+    // A state whose instruction set is neither ARM nor THUMB is refused.
+    if (!ok || loaded.ThumbState > 1) return false;
+    CpuState = loaded;
+    CurrentInterpreter = InterpreterFor(CpuState.ThumbState);
+    return true;
+}
