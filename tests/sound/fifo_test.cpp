@@ -15,7 +15,7 @@ protected:
         const uint32_t base = 0x04000100 + 4 * t;
         MemWrite16(base, static_cast<uint16_t>(0x10000 - period));
         MemWrite16(base + 2, 0x0080);
-        if (TimerPeriod(t) != period) GTEST_SKIP() << "the timers do not report their period yet";
+        ASSERT_EQ(TimerPeriod(t), period);
     }
     // Written bytes minus those the ring already held.
     static uint32_t StoredBy(int channel, uint8_t v) {
@@ -32,8 +32,7 @@ TEST_F(FifoTest, BytesRepeatToTheOutputRate) {
         uint32_t fewest, most;
     } cases[] = {{1024, 2, 3}, {380, 0, 1}, {2048, 5, 6}};
     for (const auto& c : cases) {
-        SetTimer(0, c.period);
-        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(SetTimer(0, c.period));
         SoundReg(0x83, 0x0B);  // A on both sides, timer 0, reset
         Fifo[0].RateAccumulator = 0;
         uint32_t total = 0;
@@ -51,20 +50,18 @@ TEST_F(FifoTest, BytesRepeatToTheOutputRate) {
 TEST_F(FifoTest, PeriodsBeyondSixteenBitsStillStore) {
     // 0x10000 cycles and more do not fit the 32-bit fraction of a period;
     // they must still give their 172 and more samples per byte.
-    SetTimer(0, 0x10000);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 0x10000));
     SoundReg(0x83, 0x0B);
     EXPECT_EQ(StoredBy(0, 0x40), 172u);
     MemWrite16(0x04000102, 0x0083);  // prescaler 1024: one byte fills the ring
-    if (TimerPeriod(0) != 0x4000000u) GTEST_SKIP() << "the timers do not report their period yet";
+    ASSERT_EQ(TimerPeriod(0), 0x4000000u);
     SoundReg(0x83, 0x0B);
     EXPECT_EQ(StoredBy(0, 0x40), FifoRingSize);
 }
 
 TEST_F(FifoTest, TimerSelectBitsChooseTheTimer) {
-    SetTimer(0, 380);
-    SetTimer(1, 3800);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 380));
+    ASSERT_NO_FATAL_FAILURE(SetTimer(1, 3800));
     SoundReg(0x83, 0x33 | 0x40);  // A on timer 0, B on timer 1
     Fifo[0].RateAccumulator = Fifo[1].RateAccumulator = 0;
     EXPECT_EQ(StoredBy(1, 0x10), 9u);
@@ -73,8 +70,7 @@ TEST_F(FifoTest, TimerSelectBitsChooseTheTimer) {
 }
 
 TEST_F(FifoTest, ResetBitEmptiesTheRingAndReadsBackClear) {
-    SetTimer(0, 1024);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 1024));
     SoundReg(0x83, 0x33);
     for (int i = 0; i < 20; ++i) {
         SoundReg(0xA0, 0x55);
@@ -95,8 +91,7 @@ TEST_F(FifoTest, ResetBitEmptiesTheRingAndReadsBackClear) {
 }
 
 TEST_F(FifoTest, FifoRegisterBytesAreSamplesLowestAddressFirst) {
-    SetTimer(0, 2048);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 2048));
     SoundReg(0x83, 0x0B);
     Fifo[0].RateAccumulator = 0;
     MemWrite32(0x040000A0, 0x44332211);
@@ -112,8 +107,7 @@ TEST_F(FifoTest, FifoRegisterBytesAreSamplesLowestAddressFirst) {
 TEST_F(FifoTest, EmptyRingRepeatsTheLastSample) {
     EXPECT_EQ(FifoRead(0), 0);  // nothing written after the reset
     EXPECT_EQ(FifoRead(0), 0);
-    SetTimer(0, 1024);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 1024));
     SoundReg(0x83, 0x0B);
     SoundReg(0xA0, 0x11);
     SoundReg(0xA0, 0x22);
@@ -126,8 +120,7 @@ TEST_F(FifoTest, EmptyRingRepeatsTheLastSample) {
 }
 
 TEST_F(FifoTest, FullRingDropsUntilRead) {
-    SetTimer(0, 1024);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 1024));
     SoundReg(0x83, 0x0B);
     while (Fifo[0].Count < FifoRingSize) SoundReg(0xA0, 0x7F);
     const auto ring = Fifo[0].Ring;
@@ -145,8 +138,7 @@ TEST_F(FifoTest, FullRingDropsUntilRead) {
 }
 
 TEST_F(FifoTest, InactiveChannelDropsWrites) {
-    SetTimer(0, 1024);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 1024));
     SoundReg(0x83, 0x30);  // only B
     for (int i = 0; i < 10; ++i) {
         SoundReg(0xA0, 0x12);
@@ -178,8 +170,7 @@ TEST_F(FifoTest, RefillIsRequestedOnEverySixteenthMatchingOverflow) {
 }
 
 TEST_F(FifoTest, RefillRequestRunsTheSoundDma) {
-    SetTimer(0, 1024);
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 1024));
     for (uint32_t i = 0; i < 16; ++i) MemWrite8(0x02000000 + i, static_cast<uint8_t>(0x10 + i));
     SoundReg(0x83, 0x0B);
     Fifo[0].RateAccumulator = 0;

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <string>
 
-#include "cart/rom_loader.h"
 #include "fake_device.h"
 #include "sound/output_stream.h"
 #include "sound/wav_recorder.h"
@@ -167,8 +166,6 @@ TEST_F(WavRecorderTest, FinishedFileIsHandedToTheEncoderWithItsMp3Name) {
         wav = w;
         mp3 = m;
     };
-    char probe[PathBufferSize] = "probe.wav";
-    if (!ReplaceExtension(probe, ".mp3")) GTEST_SKIP() << "companion names are not formed yet";
     const std::string name = Dir.File("my game.wav");
     ASSERT_TRUE(StartWavRecording(name.c_str()));
     EXPECT_EQ(calls, 0);
