@@ -6,15 +6,24 @@ inline constexpr int PathBufferSize = 256;
 
 extern char RomFilePath[PathBufferSize];  // the loaded cartridge's path
 
+// Reads a cartridge image into CartRom. First stores the previous cartridge's
+// save memory. False when the file cannot be read, is a corrupt archive or
+// stream, or when its path (or a companion name made from it) does not fit
+// in a 256-byte buffer.
 bool LoadRom(const char* path);
+// Reads a 16 KB system-ROM image into SystemRom.
 bool LoadSystemRom(const char* path);
+// True when the file begins with the zip signature "PK".
 bool IsZipFile(const char* path);
-// Replaces the extension of name (a 256-byte buffer) by ext in place; false
-// when the result would not fit.
+// Replaces the extension of name (a 256-byte buffer) by ext in place; false,
+// leaving name unchanged, when the result would not fit.
 bool ReplaceExtension(char* name, const char* ext);
 // Where companion files (save memory, states, movies) live: null keeps them
 // beside the cartridge; a folder puts them there, named after the cartridge's
 // file name; "" means none are read or written (the headless runner's default).
 void SetCompanionDirectory(const char* dir);
-// RomFilePath with its extension replaced by ext, in a 256-byte buffer.
+// RomFilePath with its extension replaced by ext (every companion extension
+// is four characters, ".sav", ".wg3", ...), in a 256-byte buffer that stays
+// valid until the next call. Empty when there is no companion file: no
+// cartridge yet, companion files switched off, or a name that does not fit.
 const char* CompanionName(const char* ext);

@@ -1,15 +1,18 @@
-// The save-state stream. Writing goes straight into a gzip stream; reading
-// takes the chunks from a memory buffer holding the whole decompressed stream,
-// so a state can be checked completely before any of it is applied.
+// The save-state stream. Writing goes into a gzip stream or a memory buffer;
+// reading takes the chunks from a memory buffer holding the whole
+// decompressed stream, so a state can be checked completely before any of it
+// is applied.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <zlib.h>
 
 struct StateStream {
-    gzFile Out = nullptr;
-    const uint8_t* In = nullptr;
+    gzFile Out = nullptr;                 // writing to a file
+    std::vector<uint8_t>* OutBuffer = nullptr;  // or writing to memory
+    const uint8_t* In = nullptr;          // reading
     size_t InSize = 0;
     size_t InPos = 0;
     bool Failed = false;  // a write failed or a read ran past the end

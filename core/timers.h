@@ -1,12 +1,24 @@
 // The four 16-bit timers, brought up to date from TotalCycles at fixed points.
+//
+// A timer is not clocked per cycle: it remembers the cycle count up to which
+// it has been counted, and TimersUpdate converts the time since then into
+// ticks and overflows in one step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 void TimersUpdate();
 void TimerWrite(uint32_t offset, uint8_t v);
 uint32_t TimerPeriod(int t);
 void TimersReset();
+
+// Overflows found by each timer's last update (consumed by the next timer in
+// count-up mode), the TotalCycles value each has been counted up to, and the
+// reload values written to TMxCNT_L.
+extern std::array<uint32_t, 4> TimerOverflows;
+extern std::array<uint32_t, 4> TimerStamp;
+extern std::array<uint32_t, 4> TimerReload;
 
 struct StateStream;
 void TimerStateSave(StateStream& s);

@@ -194,8 +194,8 @@ bool CpuStateLoad(StateStream& s) {
                     StateRead(s, &loaded.Pc, sizeof loaded.Pc) && StateRead(s, &loaded.Cpsr, sizeof loaded.Cpsr) &&
                     StateRead(s, loaded.SpsrBank.data(), sizeof loaded.SpsrBank) &&
                     StateRead(s, &loaded.ThumbState, sizeof loaded.ThumbState);
-    if (!ok) return false;
-    loaded.ThumbState = loaded.ThumbState ? 1 : 0;
+    // A state whose instruction set is neither ARM nor THUMB is refused.
+    if (!ok || loaded.ThumbState > 1) return false;
     CpuState = loaded;
     CurrentInterpreter = InterpreterFor(CpuState.ThumbState);
     return true;

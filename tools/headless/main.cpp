@@ -85,9 +85,15 @@ WG_RUNNER_OPTION("--no-draw", 0, "run the frames without drawing them",
 WG_RUNNER_OPTION("--save-dir", 1, "DIR: read and write save memory and other companion files in DIR",
                  [](Runner& r, char** a) { return !(r.SaveDir = a[0]).empty(); });
 
-void PrintUsage() {
-    std::fprintf(stderr, "usage: wg-headless CARTRIDGE [options]\n");
-    for (const RunnerOption& option : RunnerOptions()) std::fprintf(stderr, "  %s %s\n", option.Name, option.Help);
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: wg-headless CARTRIDGE [options]\n");
+    for (const RunnerOption& option : RunnerOptions()) std::fprintf(out, "  %s %s\n", option.Name, option.Help);
+}
+
+bool IsOptionalWord(const RunnerOption& option, const char* word) {
+    for (const char* const* w = option.OptionalWords; w && *w; ++w)
+        if (std::strcmp(*w, word) == 0) return true;
+    return false;
 }
 
 bool ParseCommandLine(Runner& runner, int argc, char** argv) {
@@ -112,11 +118,16 @@ bool ParseCommandLine(Runner& runner, int argc, char** argv) {
             RunnerError("%s needs %d argument%s", word, found->ArgCount, found->ArgCount == 1 ? "" : "s");
             return false;
         }
-        if (!found->Parse(runner, argv + i + 1)) return false;
-        i += found->ArgCount;
+        std::vector<char*> args(argv + i + 1, argv + i + 1 + found->ArgCount);
+        if (i + found->ArgCount + 1 < argc && IsOptionalWord(*found, argv[i + found->ArgCount + 1]))
+            args.push_back(argv[i + found->ArgCount + 1]);
+        const int used = static_cast<int>(args.size());
+        args.push_back(nullptr);
+        if (!found->Parse(runner, args.data())) return false;
+        i += used;
     }
     if (runner.Cartridge.empty()) {
-        PrintUsage();
+        PrintUsage(stderr);
         return false;
     }
     return true;
@@ -136,6 +147,10 @@ int main(int argc, char** argv) {
     BIOSEnable = 0;
     CurrentMessageBoxSink = PrintMessageBox;
 
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        return 0;
+    }
     Runner runner;
     runner.RunOneFrame = [&runner](int) {
         RunFrame(runner.Draw);
@@ -182,7 +197,7 @@ int main(int argc, char** argv) {
     int status = 0;
     for (auto& report : runner.Reports)
         if (!report()) status = 2;
-    if (!runner.SaveDir.empty() && SaveDirty) StoreSaveFile();
+    StoreSaveMemory();  // nothing unless --save-dir gave a folder
     if (runner.Time)
         std::printf("frames=%d seconds=%.3f fps=%.1f\n", frame, seconds, seconds > 0 ? frame / seconds : 0.0);
     MachineShutdown();

@@ -37,6 +37,9 @@ struct RunnerOption {
     const char* Help;
     // Receives the option's arguments; false (after RunnerError) rejects the command line.
     bool (*Parse)(Runner& runner, char** args);
+    // Null-terminated list of words that may follow the fixed arguments; the
+    // word is then passed as args[ArgCount], which is null otherwise.
+    const char* const* OptionalWords = nullptr;
 };
 
 std::vector<RunnerOption>& RunnerOptions();

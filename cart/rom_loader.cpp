@@ -1,0 +1,177 @@
+#include "cart/rom_loader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <unzip.h>
+#include <zlib.h>
+
+#include "cart/savemem.h"
+#include "core/memory.h"
+
+char RomFilePath[PathBufferSize] = "";
+
+namespace {
+
+// Companion files: beside the cartridge (no folder set), inside a folder, or
+// none at all.
+bool CompanionsOff = false;
+std::string CompanionFolder;
+
+// How each loader prepares its target and which extension-less zip members
+// it accepts.
+struct ImageTarget {
+    uint8_t* Buffer;
+    uint32_t Size;
+    bool (*AcceptsBareMember)(uLong size);
+    void (*Prepare)();  // called once the image is open, before it is read; may be null
+};
+
+bool IsCartridgeSize(uLong size) { return size >= 0x400000 && (size & 0x3FFFFF) == 0; }
+bool IsSystemRomSize(uLong size) { return size == SystemRomSize; }
+
+// A fresh cartridge starts from a blank image: zero ROM beyond the image,
+// zero save memory, and 0x01 bytes in the 0x09/0x0B slots.
+void PrepareCartridge() {
+    std::memset(CartRom, 0x00, CartRomSize);
+    std::memset(CartRam, 0x00, CartRamSize);
+    std::memset(CartHigh, 0x01, CartHighSize);
+}
+
+bool HasImageExtension(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    if (!dot) return false;
+    char ext[4] = {};
+    for (int i = 0; i < 3 && dot[1 + i]; ++i) {
+        const char c = dot[1 + i];
+        ext[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return !std::strcmp(ext, "gba") || !std::strcmp(ext, "bin") || !std::strcmp(ext, "agb");
+}
+
+// Positions the archive on its first member with an image extension, or an
+// extension-less one of an accepted size. Returns that member's size.
+bool SelectMember(unzFile zip, const ImageTarget& target, uLong& size) {
+    if (unzGoToFirstFile(zip) != UNZ_OK) return false;
+    for (;;) {
+        // minizip leaves a name that fills the buffer unterminated: keep the
+        // last byte as the terminator.
+        char name[PathBufferSize] = {};
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        const bool selected = std::strchr(name, '.') ? HasImageExtension(name)
+                                                     : target.AcceptsBareMember(info.uncompressed_size);
+        if (selected) {
+            size = info.uncompressed_size;
+            return true;
+        }
+        if (unzGoToNextFile(zip) != UNZ_OK) return false;
+    }
+}
+
+bool ReadZipImage(const char* path, const ImageTarget& target) {
+    unzFile zip = unzOpen(path);
+    if (!zip) return false;
+    uLong size = 0;
+    if (!SelectMember(zip, target, size) || unzOpenCurrentFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return false;
+    }
+    if (target.Prepare) target.Prepare();
+    const int read = unzReadCurrentFile(zip, target.Buffer, target.Size);
+    // Closing checks the member's CRC when all of it was read: a damaged
+    // member is a failed load too.
+    const bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
+    unzClose(zip);
+    return read >= 0 && static_cast<uLong>(read) == size && intact;
+}
+
+// Plain files come through the gzip reader byte for byte. A corrupt or
+// truncated gzip stream is a failure; a short or empty plain file is not.
+bool ReadGzipImage(const char* path, const ImageTarget& target) {
+    gzFile file = gzopen(path, "rb");
+    if (!file) return false;
+    if (target.Prepare) target.Prepare();
+    const int read = gzread(file, target.Buffer, target.Size);
+    int error = Z_OK;
+    gzerror(file, &error);
+    const int closed = gzclose(file);
+    return read >= 0 && error == Z_OK && closed == Z_OK;
+}
+
+bool ReadImage(const char* path, const ImageTarget& target) {
+    return IsZipFile(path) ? ReadZipImage(path, target) : ReadGzipImage(path, target);
+}
+
+}  // namespace
+
+bool IsZipFile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    char signature[2] = {};
+    const size_t read = std::fread(signature, 1, 2, file);
+    std::fclose(file);
+    return read == 2 && signature[0] == 'P' && signature[1] == 'K';
+}
+
+bool ReplaceExtension(char* name, const char* ext) {
+    const size_t length = std::strlen(name);
+    // Scan back for the extension's "."; a "/" first means there is none. The
+    // first character is never examined, so ".name" has no extension.
+    size_t insert = length;
+    for (size_t i = length; i-- > 1;) {
+        if (name[i] == '.') {
+            insert = i;
+            break;
+        }
+        if (name[i] == '/') break;
+    }
+    const size_t extLength = std::strlen(ext);
+    if (insert + extLength > PathBufferSize - 1) return false;
+    std::memcpy(name + insert, ext, extLength + 1);
+    return true;
+}
+
+void SetCompanionDirectory(const char* dir) {
+    CompanionsOff = dir && !*dir;
+    CompanionFolder = dir ? dir : "";
+}
+
+const char* CompanionName(const char* ext) {
+    static char name[PathBufferSize];
+    name[0] = '\0';
+    if (CompanionsOff || !RomFilePath[0]) return name;
+    int length;
+    if (CompanionFolder.empty()) {
+        length = std::snprintf(name, sizeof name, "%s", RomFilePath);
+    } else {
+        const char* slash = std::strrchr(RomFilePath, '/');
+        length = std::snprintf(name, sizeof name, "%s/%s", CompanionFolder.c_str(), slash ? slash + 1 : RomFilePath);
+    }
+    if (length < 0 || length >= PathBufferSize || !ReplaceExtension(name, ext)) name[0] = '\0';
+    return name;
+}
+
+bool LoadRom(const char* path) {
+    // The reset command reloads RomFilePath itself: take a copy first.
+    const std::string requested = path;
+    StoreSaveMemory();
+    RomFilePath[0] = '\0';
+    if (requested.size() >= PathBufferSize) return false;
+    std::memcpy(RomFilePath, requested.c_str(), requested.size() + 1);
+    // Every companion extension has the same length, so one probe tells
+    // whether all companion names of this cartridge fit.
+    if (!CompanionsOff && !*CompanionName(".sav")) return false;
+
+    if (!ReadImage(RomFilePath, {CartRom, CartRomSize, IsCartridgeSize, PrepareCartridge})) return false;
+    SavedRomWord = Load32(CartRom);
+    LoadSaveFile();
+    LoadEepromFile();
+    return true;
+}
+
+bool LoadSystemRom(const char* path) {
+    return ReadImage(path, {SystemRom, SystemRomSize, IsSystemRomSize, nullptr});
+}

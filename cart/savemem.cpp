@@ -1,0 +1,231 @@
+#include "cart/savemem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cart/rom_loader.h"
+#include "cart/safe_file.h"
+#include "core/dma.h"
+#include "core/memory.h"
+#include "host/notify.h"
+
+int FlashState = FlashReady;
+std::array<uint8_t, 2> FlashId = {0xBF, 0xD4};
+int SaveDirty = 0;
+
+std::array<uint8_t, EepromSize> EepromData = {};
+int EepromState = EepromIdle;
+uint32_t EepromBits = 0;
+uint32_t EepromByteIndex = 0;
+uint32_t EepromAddress = 0;
+std::array<uint8_t, 16> EepromBuffer = {};
+int EepromDirty = 0;
+
+namespace {
+
+// Flash command addresses within the 64 KB region.
+constexpr uint32_t FlashCommand1 = 0x5555;
+constexpr uint32_t FlashCommand2 = 0x2AAA;
+constexpr uint32_t FlashSectorSize = 0x1000;
+
+}  // namespace
+
+// --- SRAM and Flash ---------------------------------------------------------
+
+void FlashWrite(uint32_t offset, uint8_t v) {
+    SaveDirty = 1;
+    switch (FlashState) {
+    case FlashReady:
+        if (offset == FlashCommand2 && v == 0x55) return;  // second command cycle
+        if (offset == FlashCommand1) {
+            switch (v) {
+            case 0x80: FlashState = FlashErase; return;
+            case 0x90: FlashState = FlashIdentify; return;
+            case 0xA0: FlashState = FlashProgram; return;
+            case 0xAA:  // first command cycle
+            case 0xF0:  // leave identification / reset
+                return;
+            default: break;
+            }
+        }
+        CartRam[offset] = v;  // a plain SRAM write
+        return;
+    case FlashErase:
+        if (offset == FlashCommand1 && v == 0x10) {
+            std::memset(CartRam, 0xFF, CartRamSize);
+            FlashState = FlashReady;
+        } else if (v == 0x30) {
+            std::memset(CartRam + offset, 0xFF, std::min(FlashSectorSize, CartRamSize - offset));
+            FlashState = FlashReady;
+        }
+        // Anything else (the 0xAA, 0x55 cycles before the erase code) waits.
+        return;
+    case FlashProgram:
+        CartRam[offset] = v;
+        FlashState = FlashReady;
+        return;
+    default:  // identification mode swallows writes
+        return;
+    }
+}
+
+uint8_t FlashRead(uint32_t offset) {
+    if (FlashState != FlashIdentify) return CartRam[offset];
+    if (offset & 1) return FlashId[1];
+    // Reading the manufacturer code ends identification mode.
+    FlashState = FlashReady;
+    return FlashId[0];
+}
+
+void SetFlashType(uint8_t manufacturer, uint8_t device) { FlashId = {manufacturer, device}; }
+
+const std::array<FlashType, 5> FlashTypes = {{
+    {"AT29LV512", 0x1F, 0x3D, "- 选择 Flash 类型 AT29LV512"},
+    {"LE39FW512", 0xBF, 0xD4, "- 选择 Flash 类型 LE39FW512"},
+    {"MN63F805MNP", 0x32, 0x1B, "- 选择 Flash 类型 MN63F805MNP"},
+    {"MX29L512", 0xC2, 0x1C, "- 选择 Flash 类型 MX29L512"},
+    {"无", 0x00, 0x00, "- 未安装 FlashROM"},
+}};
+
+void SelectFlashType(int index) {
+    if (index < 0 || index >= static_cast<int>(FlashTypes.size())) return;
+    const FlashType& type = FlashTypes[static_cast<size_t>(index)];
+    SetFlashType(type.Manufacturer, type.Device);
+    StatusLog(type.LogLine);
+}
+
+// --- EEPROM ------------------------------------------------------------------
+//
+// A game talks to the EEPROM with 16-bit DMA transfers, one bit per halfword
+// in bit 0 of the even byte. A request starts with two command bits (1 0
+// write, 1 1 read) and a block number of 6 bits (512-byte parts) or 14 bits
+// (8 KB parts). The transfer length tells which: 17 and 81 units are the
+// read request and write of an 8 KB part; anything else is taken as a
+// 512-byte part (9 and 73 units).
+
+namespace {
+
+bool WideAddressing() { return DmaLength == 17 || DmaLength == 81; }
+
+void ShiftInBit(uint8_t b) {
+    uint8_t& byte = EepromBuffer[EepromByteIndex & 15];
+    byte = static_cast<uint8_t>(byte << 1 | b);
+    if (++EepromBits % 8 == 0) ++EepromByteIndex;
+}
+
+// The 64 data bits of a write start at buffer byte first (after the command
+// and address bits).
+void CompleteWrite(uint32_t first) {
+    for (uint32_t i = 0; i < 8; ++i)
+        EepromData[(EepromAddress * 8 + i) & (EepromSize - 1)] = EepromBuffer[(i + first) & 15];
+    EepromState = EepromIdle;
+    EepromDirty = 1;
+}
+
+}  // namespace
+
+void EepromWrite(uint32_t offset, uint8_t v) {
+    if (offset & 1) return;
+    const uint8_t b = v & 1;
+    switch (EepromState) {
+    case EepromIdle:
+        EepromByteIndex = 0;
+        EepromBits = 1;
+        EepromBuffer[0] = b;
+        EepromState = EepromCommand;
+        return;
+    case EepromCommand: {
+        ShiftInBit(b);
+        const bool wide = WideAddressing();
+        if (EepromBits != (wide ? 17u : 9u)) return;
+        EepromAddress = wide ? (EepromBuffer[0] & 0x3Fu) << 8 | EepromBuffer[1] : EepromBuffer[0] & 0x3Fu;
+        if (EepromBuffer[0] & 0x40) {  // second command bit set: a read request
+            EepromState = EepromDummy;
+            EepromBits = 0;
+            EepromByteIndex = 0;
+        } else {
+            EepromState = EepromWriting;
+        }
+        return;
+    }
+    case EepromWriting:
+        ShiftInBit(b);
+        // The trailing stop bit is the last one counted. Any other length
+        // never completes and keeps shifting.
+        if (DmaLength == 81 && EepromBits == 81) CompleteWrite(2);
+        else if (DmaLength == 73 && EepromBits == 73) CompleteWrite(1);
+        return;
+    default:  // a write abandons a read
+        EepromState = EepromIdle;
+        return;
+    }
+}
+
+uint8_t EepromRead(uint32_t offset) {
+    if (offset & 1) return 0;
+    switch (EepromState) {
+    case EepromDummy:
+        if (++EepromBits == 4) {
+            EepromState = EepromSending;
+            EepromBits = 0;
+            EepromByteIndex = 0;
+        }
+        return 0;
+    case EepromSending: {
+        const uint8_t byte = EepromData[(EepromByteIndex + EepromAddress * 8) & (EepromSize - 1)];
+        const uint8_t bit = (byte >> (7 - (EepromBits & 7))) & 1;  // most significant first
+        if (++EepromBits % 8 == 0) ++EepromByteIndex;
+        if (EepromBits == 64) EepromState = EepromIdle;
+        return bit;
+    }
+    default:
+        return 1;  // ready
+    }
+}
+
+// --- Companion files ---------------------------------------------------------
+
+namespace {
+
+// Reads at most size bytes of the companion file into data; a shorter file
+// leaves the rest unchanged. False when there is no such file.
+bool ReadCompanion(const char* ext, uint8_t* data, size_t size) {
+    const std::string name = CompanionName(ext);
+    if (name.empty()) return false;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return false;
+    (void)std::fread(data, 1, size, file);  // a shorter file leaves the rest as it was
+    std::fclose(file);
+    return true;
+}
+
+// Failures are silent and leave the old file as it was.
+void WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
+    const std::string name = CompanionName(ext);
+    if (!name.empty()) WriteFileSafely(name.c_str(), data, size);
+}
+
+}  // namespace
+
+void LoadSaveFile() {
+    // A loaded file is marked dirty so that it is always written back.
+    if (ReadCompanion(".sav", CartRam, CartRamSize)) SaveDirty = 1;
+}
+
+void StoreSaveFile() { WriteCompanion(".sav", CartRam, CartRamSize); }
+
+void LoadEepromFile() {
+    EepromData.fill(0);
+    ReadCompanion(".eep", EepromData.data(), EepromData.size());
+}
+
+void StoreEepromFile() { WriteCompanion(".eep", EepromData.data(), EepromData.size()); }
+
+void StoreSaveMemory() {
+    if (SaveDirty) StoreSaveFile();
+    if (EepromDirty) StoreEepromFile();
+    SaveDirty = 0;
+    EepromDirty = 0;
+}

@@ -1,0 +1,29 @@
+// Save states: a signature and the chunks of five modules in one gzip stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct StateStream;
+
+inline constexpr uint32_t StateSignature = 0x57475302;
+inline constexpr size_t StateChunksSize = 479853;  // everything after the signature
+inline constexpr size_t StateStreamSize = 4 + StateChunksSize;
+
+// Slot 0 is NAME.wgs, slots 1 to 9 NAME.wg1 .. NAME.wg9; path overrides the slot.
+bool SaveState(const char* path, int slot);  // false when nothing could be written
+bool LoadState(const char* path, int slot);
+
+void MemoryStateSave(StateStream& s);
+bool MemoryStateLoad(StateStream& s);
+
+// The chunk sequence shared by states and movies.
+void WriteStateChunks(StateStream& s);
+// Applies a complete chunk sequence (without signature); checks everything
+// first and changes nothing when the data is refused.
+bool ApplyStateChunks(const uint8_t* data, size_t size);
+
+// A whole state in memory, signature included (used for quick reloads).
+std::vector<uint8_t> SaveStateToMemory();
+bool LoadStateFromMemory(const std::vector<uint8_t>& state);

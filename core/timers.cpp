@@ -1,0 +1,127 @@
+// The four timers. Each update turns the cycles elapsed since a timer's
+// stamp into prescaler ticks (or, in count-up mode, into the overflows of the
+// timer below), adds them to the live counter in IoRegs and counts the
+// overflows from the reload value.
+#include "core/timers.h"
+
+#include "cart/state_stream.h"
+#include "core/interrupts.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "sound/sound.h"
+
+std::array<uint32_t, 4> TimerOverflows{};
+std::array<uint32_t, 4> TimerStamp{};
+std::array<uint32_t, 4> TimerReload{};
+
+namespace {
+
+constexpr std::array<uint32_t, 4> PrescalerCycles{1, 64, 256, 1024};
+
+constexpr uint8_t CtrlCountUp = 1 << 2;
+constexpr uint8_t CtrlIrq = 1 << 6;
+constexpr uint8_t CtrlEnable = 1 << 7;
+
+// The update runs every scan line, so one update of a running timer sees at
+// most a line or two of cycles. More overflows than a whole frame's cycles
+// can only come from a stamp that a damaged save state put far from the
+// clock; the sound FIFOs are then fed no more than a frame's worth.
+constexpr uint32_t MaxFifoFeedsPerUpdate = FrameCycles;
+
+// A sound FIFO transfer aimed at the timer registers would start another
+// update from inside this one.
+bool Updating = false;
+
+uint32_t CounterOffset(int t) { return 0x100 + 4 * static_cast<uint32_t>(t); }
+
+void UpdateTimer(int t) {
+    const uint32_t elapsed = TotalCycles - TimerStamp[t];
+    const uint8_t ctrl = IoRegs[CounterOffset(t) + 2];
+    if (!(ctrl & CtrlEnable) || elapsed == 0) {
+        TimerStamp[t] += elapsed;  // the time passes uncounted
+        return;
+    }
+    uint32_t ticks, consumed;
+    if (t >= 1 && (ctrl & CtrlCountUp)) {
+        ticks = TimerOverflows[t - 1];
+        TimerOverflows[t - 1] = 0;
+        consumed = elapsed;
+    } else {
+        const uint32_t p = PrescalerCycles[ctrl & 3];
+        ticks = elapsed / p;
+        consumed = ticks * p;  // the remainder waits for the next update
+    }
+    const uint64_t sum = uint64_t{IoRead16(CounterOffset(t))} + ticks;
+    uint16_t counter;
+    if (sum <= 0xFFFF) {
+        TimerOverflows[t] = 0;
+        counter = static_cast<uint16_t>(sum);
+    } else {
+        if (ctrl & CtrlIrq) RequestInterrupt(IrqTimer0 + t);
+        // Overflows are counted from the reload value, which also places a
+        // counter that started below it correctly.
+        const uint64_t r = TimerReload[t];
+        const uint64_t period = 0x10000 - r;
+        const uint32_t n = static_cast<uint32_t>((sum - r) / period);
+        TimerOverflows[t] = n;
+        counter = static_cast<uint16_t>(r + (sum - r) % period);
+        if (t <= 1) {
+            const uint32_t feeds = n < MaxFifoFeedsPerUpdate ? n : MaxFifoFeedsPerUpdate;
+            for (uint32_t i = 0; i < feeds; ++i) FifoTimerOverflow(t);
+        }
+    }
+    IoStore16(CounterOffset(t), counter);
+    TimerStamp[t] += consumed;
+}
+
+}  // namespace
+
+void TimersUpdate() {
+    if (Updating) return;
+    Updating = true;
+    for (int t = 0; t < 4; ++t) UpdateTimer(t);  // in order, for count-up chains
+    Updating = false;
+}
+
+void TimerWrite(uint32_t offset, uint8_t v) {
+    const int t = static_cast<int>((offset >> 2) & 3);
+    switch (offset & 3) {
+    case 0: TimerReload[t] = (TimerReload[t] & 0xFF00) | v; break;
+    case 1: TimerReload[t] = static_cast<uint32_t>(v) << 8 | (TimerReload[t] & 0xFF); break;
+    default: break;
+    }
+    // The counter bytes are the live counter: writing TMxCNT_L sets it and the
+    // reload value at once.
+    IoRegs[offset] = v;
+}
+
+uint32_t TimerPeriod(int t) {
+    return (0x10000 - TimerReload[t]) * PrescalerCycles[IoRegs[CounterOffset(t) + 2] & 3];
+}
+
+void TimersReset() {
+    TimerOverflows.fill(0);
+    TimerStamp.fill(0);
+    TimerReload.fill(0);
+    Updating = false;
+}
+
+void TimerStateSave(StateStream& s) {
+    StateWrite(s, TimerOverflows.data(), sizeof TimerOverflows);
+    StateWrite(s, TimerStamp.data(), sizeof TimerStamp);
+    StateWrite(s, TimerReload.data(), sizeof TimerReload);
+}
+
+bool TimerStateLoad(StateStream& s) {
+    std::array<uint32_t, 4> overflows, stamp, reload;
+    if (!StateRead(s, overflows.data(), sizeof overflows) || !StateRead(s, stamp.data(), sizeof stamp) ||
+        !StateRead(s, reload.data(), sizeof reload))
+        return false;
+    // A reload value is 16 bits; a state holding a wider one is damaged.
+    for (uint32_t value : reload)
+        if (value > 0xFFFF) return false;
+    TimerOverflows = overflows;
+    TimerStamp = stamp;
+    TimerReload = reload;
+    return true;
+}

@@ -1,0 +1,75 @@
+// RunThumb: the budget loop of the THUMB interpreter.
+//
+// Instructions are fetched through a window onto the region buffer that the
+// page table names for Pc: the buffer, the offset of Pc in it and the last
+// offset a halfword may be read from. Sequential code and conditional
+// branches move the offset with Pc; whenever it leaves the buffer (an end of
+// a mirrored region, a slot boundary) the window is taken again from the page
+// table, so a fetch never reads outside the buffer. Jumps take a new window
+// and a new cost. Fetches never call read hooks.
+#include <cstdint>
+
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "cpu/thumb.h"
+
+namespace {
+
+struct FetchWindow {
+    const uint8_t* Base;
+    uint32_t Offset;
+    uint32_t Limit;
+};
+
+FetchWindow WindowAt(uint32_t pc) {
+    const uint32_t slot = pc >> 24;
+    const uint32_t size = PageTable.Size[slot];
+    // The one-byte null region has a single fetch position, offset 0; its
+    // buffer is a word long, so the halfword there is readable.
+    return {PageTable.Base[slot], pc & PageTable.Mask[slot] & ~1u, size >= 2 ? size - 2 : 0};
+}
+
+int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
+
+}  // namespace
+
+int32_t RunThumb(int32_t budget) {
+    int32_t remaining;
+    if (!BeginBudget(budget, remaining)) return budget;
+
+    // Pc is kept in a register and stored after each step, so the loop
+    // carries no dependency through memory; handlers read the record.
+    uint32_t pc = CpuState.Pc;
+    FetchWindow window = WindowAt(pc);
+    int32_t cost = CostAt(pc);
+    for (;;) {
+        const uint32_t op = Load16(window.Base + window.Offset);
+        const int32_t step = ThumbHandlers[op >> 8](op);
+        if (!(step & 1)) [[likely]] {
+            pc += static_cast<uint32_t>(step);
+            CpuState.Pc = pc;
+            window.Offset += static_cast<uint32_t>(step);
+            if (window.Offset > window.Limit) [[unlikely]]
+                window = WindowAt(pc);
+        } else {
+            // The handler wrote Pc itself. A copy of the budget goes to the
+            // services so that the loop's own count stays in a register.
+            int32_t left = remaining;
+            if (step == ThumbSystemCall && !SystemRomLoaded) {
+                left -= SystemCallHle(op & 0xFF);
+                // The service may have moved Pc back onto the SWI.
+                CpuState.Pc += 2;
+                if (CpuHalted) return budget;
+            } else {
+                if (step == ThumbSystemCall) EnterSystemCall(pc + 2);
+                if (step != ThumbJumped && !SwitchInterpreter(left)) return budget - left;
+                cost = CostAt(CpuState.Pc);
+            }
+            remaining = left;
+            pc = CpuState.Pc;
+            window = WindowAt(pc);
+        }
+        remaining -= cost;
+        if (remaining <= 0) return budget - remaining;
+    }
+}

@@ -1,0 +1,35 @@
+// The debugger's run-control commands (keys F5 to F9) and the frame step of
+// a run to a breakpoint. Every command but the frame step does nothing while
+// DebugMenuEnable is 0.
+#pragma once
+
+// Menu command ids.
+inline constexpr int CommandSingleStep = 32804;         // F6 "执行指令"
+inline constexpr int CommandSkipInstruction = 32805;    // F5 "跳至下一条指令"
+inline constexpr int CommandRunToNext = 32813;          // F7 "运行至下一条指令"
+inline constexpr int CommandJumpToAddress = 32819;      // F8 "跳至存储器地址"
+inline constexpr int CommandRunToBreakpoint = 32833;    // F9 "运行至断点"
+
+// Puts the next instruction on the program window's fourth line (view
+// address Pc - 6 in THUMB state, Pc - 12 in ARM state) and refreshes all
+// debugger windows.
+void ShowNextInstruction();
+
+// Executes one instruction, with the frame-phase work that falls due, drawing
+// into the display back end; presents the picture when the frame completed.
+void SingleStepCommand();
+// Moves Pc past the next instruction without executing it.
+void SkipInstructionCommand();
+// Runs until execution arrives at the instruction after the next one (entry 11
+// of the table holds that address and keeps it afterwards).
+void RunToNextInstructionCommand();
+// Pc := the program window's address.
+void JumpToProgramAddressCommand();
+// Runs until a breakpoint is reached.
+void RunToBreakpointCommand();
+
+// One frame while BreakpointRun is set: the instruction-by-instruction frame
+// loop. When it stops at a breakpoint, the run ends (BreakpointRun and
+// Running are cleared) and the next instruction is shown; returns whether it
+// stopped.
+bool RunBreakpointFrame(bool draw);

@@ -1,0 +1,45 @@
+// Starting the MP3 encoder detached: an intermediate child spawns it and exits
+// at once, so the encoder belongs to no process of ours and never becomes our
+// zombie, whatever the program does with SIGCHLD.
+#include "platform/encoder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+std::vector<std::string> EncoderArguments(const char* wavName, const char* mp3Name) {
+    return {"lame", "-h", wavName, mp3Name};
+}
+
+void StartMp3Encoder(const char* wavName, const char* mp3Name) {
+    // Everything the child needs is built before the fork: after it, in a
+    // program with other threads, the child only spawns and exits.
+    const std::vector<std::string> args = EncoderArguments(wavName, mp3Name);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);  // its own session: no signals from our terminal
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        pid_t encoder;
+        posix_spawnp(&encoder, argv[0], &actions, &attr, argv.data(), environ);
+        _exit(0);
+    }
+    if (child > 0)
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+}

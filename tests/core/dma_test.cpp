@@ -1,0 +1,278 @@
+// The DMA controller: start conditions, counts, steps, costs and the end of
+// a transfer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cart/state_stream.h"
+
+#include "core/bus.h"
+#include "core/dma.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "host/options.h"
+
+namespace {
+
+constexpr uint16_t Enable = 0x8000, Irq = 0x4000, Words = 0x0400, Repeat = 0x0200;
+constexpr uint16_t StartVBlank = 0x1000, StartHBlank = 0x2000, StartSpecial = 0x3000;
+constexpr uint16_t DstFixed = 0x0040, DstReload = 0x0060, DstDown = 0x0020, SrcFixed = 0x0100, SrcDown = 0x0080;
+
+uint32_t Block(int ch) { return 0xB0 + 12 * static_cast<uint32_t>(ch); }
+uint32_t Sad(int ch) { return IoRead32(Block(ch)); }
+uint32_t Dad(int ch) { return IoRead32(Block(ch) + 4); }
+uint16_t Control(int ch) { return IoRead16(Block(ch) + 10); }
+
+class Dma : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BIOSEnable = 0;
+        SoundEnable = 1;
+        ASSERT_TRUE(MachineInit());
+    }
+    void TearDown() override {
+        SoundEnable = 1;
+        MachineShutdown();
+    }
+
+    // Writes the registers without the control write's own trigger, so that
+    // the test can call the service and see its cost.
+    static void Program(int ch, uint32_t sad, uint32_t dad, uint16_t count, uint16_t ctrl) {
+        Store32(IoRegs + Block(ch), sad);
+        Store32(IoRegs + Block(ch) + 4, dad);
+        IoStore16(Block(ch) + 8, count);
+        IoStore16(Block(ch) + 10, ctrl);
+    }
+};
+
+TEST_F(Dma, CostFiguresFromTheAccessTable) {
+    struct Case {
+        const char* Name;
+        int Channel;
+        uint32_t Src, Dst;
+        uint16_t Count, Ctrl;
+        int32_t Cycles;
+    } const cases[] = {
+        {"8 words cartridge to video", 3, 0x08000000, 0x06000000, 8, Words, (8 + 2) * 8},
+        {"10 halfwords work RAM to external RAM", 3, 0x03000000, 0x02000000, 10, 0, (1 + 3) * 10},
+        {"words external RAM to OAM", 1, 0x02000000, 0x07000000, 4, Words, (6 + 2) * 4},
+        {"halfwords I/O to palette", 0, 0x04000000, 0x05000000, 3, 0, (1 + 1) * 3},
+        // The cost comes from the final addresses: this source ends in work RAM.
+        {"source running into the next slot", 3, 0x02FFFFFC, 0x03000100, 4, 0, (1 + 1) * 4},
+    };
+    for (const auto& c : cases) {
+        Program(c.Channel, c.Src, c.Dst, c.Count, Enable | c.Ctrl);
+        EXPECT_EQ(DmaService(c.Channel, DmaImmediate), c.Cycles) << c.Name;
+        EXPECT_EQ(DmaLength, c.Count) << c.Name;
+    }
+}
+
+TEST_F(Dma, CountZeroMeansTheMaximum) {
+    struct Case {
+        int Channel;
+        uint16_t Count;
+        uint32_t Units;
+    } const cases[] = {{3, 0, 0x10000}, {0, 0, 0x4000}, {0, 0x4001, 1}, {1, 0x8000, 0x4000}, {3, 0xFFFF, 0xFFFF}};
+    for (const auto& c : cases) {
+        Program(c.Channel, 0x03000000, 0x02000000, c.Count, Enable | SrcFixed);
+        EXPECT_EQ(DmaService(c.Channel, DmaImmediate), static_cast<int32_t>(4 * c.Units));
+        EXPECT_EQ(DmaLength, c.Units) << c.Channel << " " << c.Count;
+    }
+}
+
+TEST_F(Dma, OneShotCopiesAndShowsTheWrittenRegisters) {
+    for (uint32_t i = 0; i < 8; ++i) Store32(CartRom + 4 * i, 0x11111111 * i);  // the image is read-only to the bus
+    MemWrite16(0x04000200, 0);
+    // Through the bus: the high byte of the control register starts it.
+    MemWrite32(0x040000D4, 0x08000000);
+    MemWrite32(0x040000D8, 0x06000000);
+    StallCycles = 0;
+    MemWrite32(0x040000DC, static_cast<uint32_t>(Enable | Irq | Words) << 16 | 8);
+    EXPECT_EQ(StallCycles, 80);
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(MemRead32(0x06000000 + 4 * i), 0x11111111 * i);
+    EXPECT_EQ(Sad(3), 0x08000000u);
+    EXPECT_EQ(Dad(3), 0x06000000u);
+    EXPECT_EQ(Control(3), Irq | Words);
+    EXPECT_EQ(DmaActive[3], 0u);
+    EXPECT_EQ(IoRead16(0x202), 1u << 11);
+}
+
+TEST_F(Dma, StepsOfTheAddressControls) {
+    for (uint32_t i = 0; i < 8; ++i) MemWrite16(0x03000000 + 2 * i, static_cast<uint16_t>(0x100 + i));
+    struct Case {
+        const char* Name;
+        uint32_t Src, Dst;
+        uint16_t Ctrl;
+        uint16_t Expected[3];  // at 0x02000010, 12, 14
+    } const cases[] = {
+        {"both increment", 0x03000002, 0x02000010, 0, {0x101, 0x102, 0x103}},
+        {"destination decrements", 0x03000002, 0x02000014, DstDown, {0x103, 0x102, 0x101}},
+        {"source decrements", 0x03000006, 0x02000010, SrcDown, {0x103, 0x102, 0x101}},
+        {"source fixed", 0x03000004, 0x02000010, SrcFixed, {0x102, 0x102, 0x102}},
+        {"destination fixed: the last unit stays", 0x03000002, 0x02000012, DstFixed, {0, 0x103, 0}},
+        {"reload increments while transferring", 0x03000002, 0x02000010, DstReload, {0x101, 0x102, 0x103}},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t a = 0x02000010; a < 0x02000018; a += 2) MemWrite16(a, 0);
+        Program(3, c.Src, c.Dst, 3, Enable | c.Ctrl);
+        DmaService(3, DmaImmediate);
+        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(MemRead16(0x02000010 + 2 * k), c.Expected[k]) << c.Name << " " << k;
+    }
+}
+
+TEST_F(Dma, StartTimingMustMatchTheCaller) {
+    struct Case {
+        int Channel;
+        uint16_t Start;
+        int Timing;
+        bool Moves;
+    } const cases[] = {
+        {0, 0, DmaImmediate, true},         {0, 0, DmaVBlank, false},
+        {2, StartVBlank, DmaVBlank, true},  {2, StartVBlank, DmaImmediate, false},
+        {3, StartHBlank, DmaHBlank, true},  {3, StartHBlank, DmaVBlank, false},
+        {0, StartSpecial, DmaSpecial, false}, {3, StartSpecial, DmaSpecial, false},
+        {1, StartSpecial, DmaImmediate, false}, {1, StartSpecial, DmaHBlank, false},
+    };
+    for (const auto& c : cases) {
+        Program(c.Channel, 0x03000000, 0x02000000, 1, Enable | c.Start);
+        EXPECT_EQ(DmaService(c.Channel, c.Timing) != 0, c.Moves) << c.Channel << " " << c.Start << " " << c.Timing;
+    }
+    // A disabled channel never moves.
+    Program(0, 0x03000000, 0x02000000, 1, 0);
+    EXPECT_EQ(DmaService(0, DmaImmediate), 0);
+}
+
+TEST_F(Dma, HBlankRepeatWithReloadWritesOneAddressEveryVisibleLine) {
+    for (uint32_t i = 0; i < 200; ++i) MemWrite16(0x03000000 + 2 * i, static_cast<uint16_t>(0x1000 + i));
+    // Through the bus: the control write latches the addresses but an HBlank
+    // channel does not move yet.
+    MemWrite32(0x040000B0, 0x03000000);
+    MemWrite32(0x040000B4, 0x02000100);
+    MemWrite32(0x040000B8, static_cast<uint32_t>(Enable | Repeat | StartHBlank | DstReload) << 16 | 1);
+    EXPECT_EQ(DmaActive[0], 1u);
+    EXPECT_EQ(MemRead16(0x02000100), 0u);
+
+    RunFrame(false);
+    // One unit per visible line, each from the next source halfword, all to
+    // the same destination.
+    EXPECT_EQ(MemRead16(0x02000100), 0x1000 + 159);
+    EXPECT_EQ(MemRead16(0x02000102), 0u);
+    EXPECT_EQ(Sad(0), 0x03000000u + 2 * 160);
+    EXPECT_EQ(Dad(0), 0x02000100u);
+    EXPECT_TRUE(Control(0) & Enable);
+
+    // Clearing the enable bit ends the channel and restores the addresses the
+    // game wrote.
+    MemWrite16(0x040000BA, Repeat | StartHBlank | DstReload);
+    EXPECT_EQ(DmaActive[0], 0u);
+    EXPECT_EQ(Sad(0), 0x03000000u);
+    RunFrame(false);
+    EXPECT_EQ(Sad(0), 0x03000000u);
+}
+
+TEST_F(Dma, RepeatingTransferContinuesFromTheAdvancedAddresses) {
+    for (uint32_t i = 0; i < 8; ++i) MemWrite16(0x03000000 + 2 * i, static_cast<uint16_t>(i + 1));
+    Program(2, 0x03000000, 0x02000000, 2, Enable | Repeat | StartVBlank);
+    DmaService(2, DmaVBlank);
+    DmaService(2, DmaVBlank);
+    EXPECT_EQ(Sad(2), 0x03000008u);
+    EXPECT_EQ(Dad(2), 0x02000008u);
+    EXPECT_EQ(MemRead16(0x02000006), 4u);
+    EXPECT_EQ(DmaSavedSrc[2], 0x03000000u);
+}
+
+TEST_F(Dma, SoundFifoTransfersAndTheFifoAddressRule) {
+    for (uint32_t i = 0; i < 8; ++i) MemWrite32(0x02000000 + 4 * i, 0xA0A0A000 + i);
+    // FIFO timing: four words to the unchanged FIFO address, SAD + 16.
+    Program(1, 0x02000000, 0x040000A0, 1, Enable | Repeat | StartSpecial | Words);
+    EXPECT_EQ(DmaService(1, DmaImmediate), 0);
+    EXPECT_EQ(DmaService(1, DmaVBlank), 0);
+    EXPECT_EQ(DmaService(1, DmaSpecial), (6 + 1) * 4);
+    EXPECT_EQ(DmaLength, 4u);
+    EXPECT_EQ(IoRead32(0x0A0), 0xA0A0A003u);  // the last of the four words
+    EXPECT_EQ(IoRead32(0x0A4), 0u);
+    EXPECT_EQ(Sad(1), 0x02000010u);
+    EXPECT_EQ(Dad(1), 0x040000A0u);
+
+    // Without sound, nothing moves, but the request still completes.
+    SoundEnable = 0;
+    EXPECT_EQ(DmaService(1, DmaSpecial), 0);
+    EXPECT_EQ(DmaLength, 0u);
+    EXPECT_EQ(Sad(1), 0x02000010u);
+    SoundEnable = 1;
+
+    // Another timing aimed at a FIFO moves nothing on channels 1 and 2 and
+    // still ends a one-shot channel...
+    Program(2, 0x02000000, 0x040000A4, 4, Enable | Irq | Words);
+    IoStore16(0x202, 0);
+    EXPECT_EQ(DmaService(2, DmaImmediate), 0);
+    EXPECT_EQ(IoRead32(0x0A4), 0u);
+    EXPECT_FALSE(Control(2) & Enable);
+    EXPECT_EQ(IoRead16(0x202), 1u << 10);
+    // ... while channel 3 moves normally.
+    Program(3, 0x02000000, 0x040000A4, 1, Enable | Words);
+    EXPECT_NE(DmaService(3, DmaImmediate), 0);
+    EXPECT_EQ(IoRead32(0x0A4), 0xA0A0A000u);
+}
+
+TEST_F(Dma, WrapSizeComesFromTheMaskedSourceSlot) {
+    // Channel 0 sees only the low three bits of the source's top byte: from
+    // the cartridge it wraps at the 16 KB of slot 0.
+    MemWrite16(0x02000000, 0);
+    CartRom[0x3FFE] = 0x11;
+    CartRom[0x3FFF] = 0x22;
+    CartRom[0] = 0x33;
+    CartRom[1] = 0x44;
+    CartRom[0x4000] = 0x55;
+    Program(0, 0x08003FFE, 0x02000000, 2, Enable);
+    DmaService(0, DmaImmediate);
+    EXPECT_EQ(MemRead16(0x02000000), 0x2211u);
+    EXPECT_EQ(MemRead16(0x02000002), 0x4433u);
+    // Channel 3 reaches the whole image.
+    Program(3, 0x08003FFE, 0x02000000, 2, Enable);
+    DmaService(3, DmaImmediate);
+    EXPECT_EQ(MemRead16(0x02000002), 0x0055u);
+}
+
+TEST_F(Dma, TransferWritingItsOwnControlRegisterDoesNotStartAgain) {
+    // The source holds a control value that enables the channel again with
+    // repeat at immediate timing; written into its own register it would
+    // start a transfer on top of the running one without end.
+    const uint16_t self = Enable | Repeat | DstFixed;
+    for (uint32_t i = 0; i < 4; ++i) MemWrite16(0x02000000 + 2 * i, self);
+    Program(3, 0x02000000, 0x040000DE, 4, self);
+    EXPECT_EQ(DmaService(3, DmaImmediate), (3 + 1) * 4);
+    EXPECT_EQ(Sad(3), 0x02000008u);
+    EXPECT_EQ(Control(3), self);
+}
+
+TEST_F(Dma, StateChunkIsFortyEightBytes) {
+    Program(1, 0x02000000, 0x03000000, 1, Enable | StartVBlank);
+    DmaService(1, DmaImmediate);  // latches
+    std::vector<uint8_t> chunk;
+    StateStream out;
+    out.OutBuffer = &chunk;
+    DmaStateSave(out);
+    EXPECT_FALSE(out.Failed);
+    ASSERT_EQ(chunk.size(), 48u);
+    const uint8_t* data = chunk.data();
+    EXPECT_EQ(Load32(data + 4), 0x03000000u);       // DmaSavedDst[1]
+    EXPECT_EQ(Load32(data + 16 + 4), 0x02000000u);  // DmaSavedSrc[1]
+    EXPECT_EQ(Load32(data + 32 + 4), 1u);           // DmaActive[1]
+
+    DmaReset();
+    StateStream back;
+    back.In = data;
+    back.InSize = 48;
+    ASSERT_TRUE(DmaStateLoad(back));
+    EXPECT_EQ(DmaSavedDst[1], 0x03000000u);
+    EXPECT_EQ(DmaActive[1], 1u);
+    StateStream shortStream;
+    shortStream.In = data;
+    shortStream.InSize = 40;
+    EXPECT_FALSE(DmaStateLoad(shortStream));
+    EXPECT_EQ(DmaSavedSrc[1], 0x02000000u);  // nothing applied from a short chunk
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The timers: tick and overflow arithmetic, prescalers, count-up chains and
+// when the counters change.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <string>
+
+#include "cart/state_stream.h"
+#include "core/bus.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "core/timers.h"
+#include "host/options.h"
+
+namespace {
+
+constexpr uint8_t Enable = 0x80, Irq = 0x40, CountUp = 0x04;
+
+uint32_t Counter(int t) { return MemRead16(0x04000100 + 4 * static_cast<uint32_t>(t)); }
+uint16_t IfBits() { return IoRead16(0x202); }
+
+class Timers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BIOSEnable = 0;
+        ASSERT_TRUE(MachineInit());
+    }
+    void TearDown() override { MachineShutdown(); }
+
+    // Through the bus, as a game does: reload and counter, then control.
+    static void Start(int t, uint16_t reload, uint8_t ctrl) {
+        const uint32_t base = 0x04000100 + 4 * static_cast<uint32_t>(t);
+        MemWrite16(base, reload);
+        MemWrite16(base + 2, ctrl);
+    }
+    static void Elapse(uint32_t cycles) {
+        TotalCycles += cycles;
+        TimersUpdate();
+    }
+};
+
+TEST_F(Timers, OverflowsAreCountedFromTheReloadValue) {
+    // Reload 0xFF00, prescaler 1, 1232 cycles: sum 0x103D0, four overflows of
+    // 0x100 ticks from the reload value, counter 0xFF00 + 0xD0.
+    Start(1, 0x0010, Enable | CountUp);
+    Start(0, 0xFF00, Enable | Irq);
+    Elapse(1232);
+    EXPECT_EQ(Counter(0), 0xFFD0u);
+    EXPECT_EQ(TimerOverflows[0], 0u);  // consumed by timer 1 at the same update
+    EXPECT_EQ(Counter(1), 0x0014u);
+    EXPECT_EQ(IfBits(), 1u << 3);
+    EXPECT_EQ(TimerStamp[0], 1232u);
+}
+
+TEST_F(Timers, OverflowArithmeticTable) {
+    struct Case {
+        uint16_t Reload;
+        uint8_t Prescaler;
+        uint32_t Elapsed;
+        uint32_t Counter, Overflows;
+    } const cases[] = {
+        {0xFF00, 0, 1232, 0xFFD0, 4},
+        {0x0000, 0, 1232, 1232, 0},
+        {0xFFFF, 0, 1232, 0xFFFF, 1232},            // every tick overflows
+        {0xFFF0, 0, 0x10, 0xFFF0, 1},               // exactly to the reload value
+        {0xF000, 1, 0x2345 * 64, 0xF000 + 0x2345 % 0x1000, 0x2345 / 0x1000},
+        {0x8000, 3, 0x8000 * 1024 * 3, 0x8000, 3},
+    };
+    for (const auto& c : cases) {
+        MachineReset();
+        Start(2, c.Reload, Enable | c.Prescaler);
+        Elapse(c.Elapsed);
+        EXPECT_EQ(Counter(2), c.Counter) << std::hex << c.Reload << " " << c.Elapsed;
+        EXPECT_EQ(TimerOverflows[2], c.Overflows) << std::hex << c.Reload << " " << c.Elapsed;
+        EXPECT_EQ(IfBits(), 0u) << "interrupt not enabled";
+    }
+}
+
+TEST_F(Timers, PrescalerRemainderCarriesOver) {
+    struct Case {
+        uint8_t Prescaler;
+        uint32_t Ticks, Carry;
+    } const cases[] = {{0, 1232, 0}, {1, 19, 16}, {2, 4, 208}, {3, 1, 208}};
+    for (const auto& c : cases) {
+        MachineReset();
+        Start(0, 0, Enable | c.Prescaler);
+        Elapse(1232);
+        EXPECT_EQ(Counter(0), c.Ticks) << int{c.Prescaler};
+        EXPECT_EQ(TotalCycles - TimerStamp[0], c.Carry) << int{c.Prescaler};
+    }
+    // Prescaler 1024: 208 cycles carried plus 816 more make the second tick.
+    MachineReset();
+    Start(0, 0, Enable | 3);
+    Elapse(1232);
+    Elapse(815);
+    EXPECT_EQ(Counter(0), 1u);
+    Elapse(1);
+    EXPECT_EQ(Counter(0), 2u);
+}
+
+TEST_F(Timers, CountUpChains) {
+    // Timer 1 counts timer 0's overflows; without one it keeps its counter.
+    Start(1, 0xFFFE, Enable | CountUp | Irq);
+    Start(0, 0xFF00, Enable);
+    Elapse(0xFF);
+    EXPECT_EQ(Counter(1), 0xFFFEu);
+    Elapse(1);  // timer 0 overflows once
+    EXPECT_EQ(Counter(1), 0xFFFFu);
+    EXPECT_EQ(IfBits(), 0u);
+    Elapse(0x100);  // and once more: timer 1 overflows to its reload
+    EXPECT_EQ(Counter(1), 0xFFFEu);
+    EXPECT_EQ(IfBits(), 1u << 4);
+
+    // Timer 3 counts timer 2's overflows.
+    Start(3, 0, Enable | CountUp);
+    Start(2, 0xFFF0, Enable);
+    Elapse(0x50);
+    EXPECT_EQ(Counter(3), 5u);
+
+    // Count-up does not apply to timer 0: it counts by its prescaler.
+    MachineReset();
+    Start(0, 0, Enable | CountUp | 1);
+    Elapse(640);
+    EXPECT_EQ(Counter(0), 10u);
+}
+
+TEST_F(Timers, WritingTheCounterWhileRunningSetsCounterAndReload) {
+    Start(0, 0, Enable);
+    Elapse(500);
+    EXPECT_EQ(Counter(0), 500u);
+    MemWrite16(0x04000100, 0x1234);
+    EXPECT_EQ(Counter(0), 0x1234u);
+    EXPECT_EQ(TimerReload[0], 0x1234u);
+    MemWrite8(0x04000101, 0xFF);  // a byte write changes the reload's high byte only
+    EXPECT_EQ(TimerReload[0], 0xFF34u);
+    EXPECT_EQ(TimerPeriod(0), 0xCCu);
+}
+
+TEST_F(Timers, CounterChangesOnlyAtUpdates) {
+    Start(0, 0, Enable);
+    TotalCycles += 700;  // the processor runs within a line
+    EXPECT_EQ(Counter(0), 0u);
+    MemWrite8(0x0400010E, 0);  // any timer register write brings all timers up to date first
+    EXPECT_EQ(Counter(0), 700u);
+
+    // Between scan lines a read gives the value of the last update, made at
+    // the start of each line: after a frame, the start of line 227.
+    MachineReset();
+    Start(0, 0, Enable | 1);
+    RunFrame(false);
+    EXPECT_EQ(Counter(0), (227u * 1232 / 64) & 0xFFFF);
+}
+
+TEST_F(Timers, DisabledTimerLetsTimePassUncounted) {
+    Start(0, 0x0100, 0);
+    Elapse(5000);
+    EXPECT_EQ(Counter(0), 0x0100u);
+    EXPECT_EQ(TimerStamp[0], 5000u);
+    MemWrite16(0x04000102, Enable);  // counts from the enabling write on
+    Elapse(10);
+    EXPECT_EQ(Counter(0), 0x010Au);
+}
+
+TEST_F(Timers, StampsFollowTheWrappingClock) {
+    TotalCycles = 0xFFFFFF00;
+    Start(0, 0, Enable);  // stamps move to the clock at the write
+    Elapse(0x200);        // the clock wraps to 0x100
+    EXPECT_EQ(Counter(0), 0x200u);
+}
+
+TEST_F(Timers, FifoTransferAimedAtTheTimersDoesNotStartAnotherUpdate) {
+    // Sample channel A paced by timer 0; its DMA channel 1 is aimed at
+    // TM0CNT_L and rewrites the timer on every refill. The refill's timer
+    // write would start an update inside the running one.
+    for (uint32_t i = 0; i < 0x800; i += 4) MemWrite32(0x02000000 + i, 0x00C0FFFF);  // reload 0xFFFF, enable, IRQ
+    MemWrite8(0x04000083, 0x03);  // FIFO A on both sides, timer 0
+    MemWrite32(0x040000BC, 0x02000000);
+    MemWrite32(0x040000C0, 0x04000100);
+    MemWrite32(0x040000C4, static_cast<uint32_t>(0x8000 | 0x3000 | 0x0400 | 0x0200) << 16);
+    Start(0, 0xFFFF, Enable | Irq);
+    Elapse(1232);  // 1232 overflows: a refill at the first and at every 16th after it
+    EXPECT_EQ(TimerStamp[0], TotalCycles);
+    EXPECT_EQ(IoRead32(0x0BC), 0x02000000u + 16 * ((1232 + 15) / 16));
+    EXPECT_EQ(Counter(0), 0xFFFFu);
+    EXPECT_EQ(TimerReload[0], 0xFFFFu);
+}
+
+TEST_F(Timers, PeriodIsTicksToOverflowTimesPrescaler) {
+    const struct {
+        uint16_t Reload;
+        uint8_t Prescaler;
+        uint32_t Period;
+    } cases[] = {{0xFF00, 0, 0x100}, {0xFF00, 1, 0x100 * 64}, {0, 3, 0x10000 * 1024}, {0xFFFF, 2, 256}};
+    for (const auto& c : cases) {
+        Start(3, c.Reload, c.Prescaler);
+        EXPECT_EQ(TimerPeriod(3), c.Period);
+    }
+}
+
+TEST_F(Timers, StateChunkIsFortyEightBytes) {
+    Start(0, 0xABCD, Enable | 2);
+    Elapse(300);
+    std::vector<uint8_t> data;
+    StateStream out;
+    out.OutBuffer = &data;
+    TimerStateSave(out);
+    ASSERT_EQ(data.size(), 48u);
+    EXPECT_EQ(Load32(data.data() + 16), 256u);     // TimerStamp[0]: one tick of 256 counted
+    EXPECT_EQ(Load32(data.data() + 32), 0xABCDu);  // TimerReload[0]
+
+    TimersReset();
+    StateStream back;
+    back.In = data.data();
+    back.InSize = data.size();
+    ASSERT_TRUE(TimerStateLoad(back));
+    EXPECT_EQ(TimerStamp[0], 256u);
+    EXPECT_EQ(TimerReload[0], 0xABCDu);
+
+    // A damaged reload value refuses the chunk and changes nothing.
+    TimersReset();
+    Store32(data.data() + 36, 0x12345678);
+    StateStream damaged;
+    damaged.In = data.data();
+    damaged.InSize = data.size();
+    EXPECT_FALSE(TimerStateLoad(damaged));
+    EXPECT_EQ(TimerStamp[0], 0u);
+    EXPECT_EQ(TimerReload[0], 0u);
+}
+
+}  // namespace

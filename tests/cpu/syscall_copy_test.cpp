@@ -1,0 +1,131 @@
+// CpuSet, CpuFastSet and RegisterRamReset.
+#include <gtest/gtest.h>
+
+#include "core/bus.h"
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "host/options.h"
+
+namespace {
+
+constexpr uint32_t Src = 0x02000100, Dst = 0x02001000;
+
+class CopyService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BIOSEnable = 0;
+        ASSERT_TRUE(MachineInit());
+        CpuState.R.fill(0);
+        for (uint32_t i = 0; i < 64; ++i) MemWrite8(Src + i, 0x10 + i);
+    }
+    void TearDown() override { MachineShutdown(); }
+
+    static int32_t Call(uint32_t n, uint32_t r0, uint32_t r1, uint32_t r2) {
+        CpuState.R[0] = r0;
+        CpuState.R[1] = r1;
+        CpuState.R[2] = r2;
+        const int32_t cycles = SystemCallHle(n);
+        EXPECT_EQ(CpuState.R[0], r0);  // the parameters are not updated
+        EXPECT_EQ(CpuState.R[1], r1);
+        EXPECT_EQ(CpuState.R[2], r2);
+        return cycles;
+    }
+};
+
+struct SetCase {
+    const char* Name;
+    uint32_t Service, Mode, Count;
+    uint32_t SrcOffset, DstOffset;  // unaligned offsets are rounded down to the unit
+    uint32_t UnitBytes;
+    bool Fill;
+};
+
+TEST_F(CopyService, CopyAndFillModes) {
+    const SetCase cases[] = {
+        {"CpuSet halfword copy", 0x0B, 0, 5, 1, 3, 2, false},
+        {"CpuSet halfword fill", 0x0B, 1, 4, 2, 0, 2, true},
+        {"CpuSet word copy", 0x0B, 4, 3, 6, 2, 4, false},
+        {"CpuSet word fill", 0x0B, 5, 4, 4, 0, 4, true},
+        {"CpuFastSet word copy, count not raised to 8", 0x0C, 0, 3, 0, 0, 4, false},
+        {"CpuFastSet word fill", 0x0C, 1, 5, 8, 0, 4, true},
+    };
+    for (const SetCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (uint32_t i = 0; i < 80; ++i) MemWrite8(Dst - 16 + i, 0xEE);
+        const int32_t cycles = Call(c.Service, Src + c.SrcOffset, Dst + c.DstOffset, c.Mode << 24 | c.Count);
+        EXPECT_EQ(cycles, static_cast<int32_t>(4 * c.Count));
+        const uint32_t from = (Src + c.SrcOffset) & ~(c.UnitBytes - 1);
+        const uint32_t to = (Dst + c.DstOffset) & ~(c.UnitBytes - 1);
+        for (uint32_t i = 0; i < c.Count * c.UnitBytes; ++i) {
+            const uint32_t source = c.Fill ? from + i % c.UnitBytes : from + i;
+            EXPECT_EQ(MemRead8(to + i), MemRead8(source)) << i;
+        }
+        EXPECT_EQ(MemRead8(to + c.Count * c.UnitBytes), 0xEE) << "one unit too many";
+        EXPECT_EQ(MemRead8(to - 1), 0xEE) << "written before the destination";
+    }
+}
+
+TEST_F(CopyService, UnknownModeMovesNothingAndRewindsTwoBytes) {
+    // The interpreter advances past the SWI afterwards: THUMB (2 bytes) lands
+    // on the SWI again, ARM (4 bytes) 2 bytes beyond it.
+    struct Case {
+        uint32_t Service, Mode;
+    } const cases[] = {{0x0B, 2}, {0x0B, 3}, {0x0B, 6}, {0x0B, 0x80}, {0x0C, 2}, {0x0C, 4}};
+    for (const Case& c : cases) {
+        for (const uint32_t step : {2u, 4u}) {
+            const uint32_t swi = 0x08000200;
+            CpuState.Pc = swi;
+            MemWrite32(Dst, 0);
+            EXPECT_EQ(Call(c.Service, Src, Dst, c.Mode << 24 | 6), 24);
+            EXPECT_EQ(MemRead32(Dst), 0u);
+            EXPECT_EQ(CpuState.Pc + step, step == 2 ? swi : swi + 2) << c.Service << " mode " << c.Mode;
+        }
+    }
+}
+
+TEST_F(CopyService, FillStopsAtTheEndOfTheDestinationSlot) {
+    // 0x02FFFFF0 is external RAM's last 16 bytes (mirrored); a huge count
+    // must neither run on into work RAM nor take billions of steps.
+    MemWrite32(0x03000000, 0xCAFEF00D);
+    MemWrite32(Src, 0x55AA55AA);
+    EXPECT_EQ(Call(0x0C, Src, 0x02FFFFF0, 1u << 24 | 0xFFFFFF), 4 * 0xFFFFFF);
+    EXPECT_EQ(MemRead32(0x0203FFFC), 0x55AA55AAu);
+    EXPECT_EQ(MemRead32(0x0203FFEC), 0u);
+    EXPECT_EQ(MemRead32(0x03000000), 0xCAFEF00Du);
+}
+
+TEST_F(CopyService, CopyIntoIoRegistersGoesThroughTheBus) {
+    // A word copy to IF acknowledges requests like a processor store.
+    IoStore16(0x202, 0x0005);
+    MemWrite32(Src, 0x00000001);
+    Call(0x0B, Src, 0x04000200, 4u << 24 | 1);  // writes IE (low half) and IF (high half)
+    EXPECT_EQ(IoRead16(0x200), 0x0001u);
+    EXPECT_EQ(IoRead16(0x202), 0x0005u);  // the high half was 0: nothing acknowledged
+    MemWrite32(Src, 0x00040000);
+    Call(0x0B, Src, 0x04000200, 4u << 24 | 1);
+    EXPECT_EQ(IoRead16(0x202), 0x0001u);
+}
+
+TEST_F(CopyService, RegisterRamResetClearsTheChosenMemories) {
+    struct Case {
+        uint32_t Bits;
+        bool Palette, Video, Oam;
+    } const cases[] = {
+        {0x04, true, false, false}, {0x08, false, true, false}, {0x10, false, false, true},
+        {0x1C, true, true, true},   {0xE3, false, false, false},
+    };
+    for (const Case& c : cases) {
+        MemWrite16(0x050003FE, 0x7FFF);
+        MemWrite16(0x0601FFFE, 0x1234);
+        MemWrite16(0x070003FE, 0x4321);
+        MemWrite16(0x02000000, 0x9999);
+        CpuState.R[0] = c.Bits;
+        EXPECT_EQ(SystemCallHle(0x01), 1);
+        EXPECT_EQ(MemRead16(0x050003FE), c.Palette ? 0 : 0x7FFF) << c.Bits;
+        EXPECT_EQ(MemRead16(0x0601FFFE), c.Video ? 0 : 0x1234) << c.Bits;
+        EXPECT_EQ(MemRead16(0x070003FE), c.Oam ? 0 : 0x4321) << c.Bits;
+        EXPECT_EQ(MemRead16(0x02000000), 0x9999) << c.Bits;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The services reached from an ARM SWI without a system ROM: results in the
+// registers, the service's cycles taken off the budget.
+#include <gtest/gtest.h>
+
+#include "core/bus.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "cpu/cpu.h"
+#include "host/options.h"
+
+namespace {
+
+constexpr uint32_t Code = 0x03000000;  // work RAM: 1 cycle per instruction
+
+class ArmSwi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BIOSEnable = 0;
+        ASSERT_TRUE(MachineInit());
+        ASSERT_FALSE(SystemRomLoaded);
+        CpuState.Pc = Code;
+    }
+    void TearDown() override { MachineShutdown(); }
+
+    static uint32_t Swi(uint32_t n) { return 0xEF000000 | n << 16; }
+};
+
+TEST_F(ArmSwi, DivResultsAndCycles) {
+    MemWrite32(Code, Swi(0x06));
+    CpuState.R[0] = static_cast<uint32_t>(-7);
+    CpuState.R[1] = 2;
+    EXPECT_EQ(RunCpu(1), 1 + 20);
+    EXPECT_EQ(CpuState.R[0], static_cast<uint32_t>(-3));
+    EXPECT_EQ(CpuState.R[1], static_cast<uint32_t>(-1));
+    EXPECT_EQ(CpuState.R[3], 3u);
+    EXPECT_EQ(CpuState.Pc, Code + 4);
+}
+
+TEST_F(ArmSwi, HaltSpendsTheWholeBudget) {
+    MemWrite32(Code, Swi(0x02));
+    MemWrite32(Code + 4, 0xE3A00001);  // MOV R0, #1: not reached while halted
+    CpuState.R[0] = 0;
+    EXPECT_EQ(RunCpu(960), 960);
+    EXPECT_EQ(CpuHalted, 1);
+    EXPECT_EQ(CpuState.R[0], 0u);
+}
+
+TEST_F(ArmSwi, CpuSetWithAnUnknownModeGoesOnTwoBytesBeyondTheSwi) {
+    MemWrite32(Code, Swi(0x0B));
+    CpuState.R[0] = 0x02000000;
+    CpuState.R[1] = 0x02000100;
+    CpuState.R[2] = 2u << 24 | 3;
+    RunCpu(1);
+    EXPECT_EQ(CpuState.Pc, Code + 2);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The headless runner's debugger options on a tiny cartridge.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HeadlessDebugger : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // A 4 MB image: a branch over the header to 0xC0, then
+        // MOV R0, #5; loop: ADD R0, R0, #1; ADD R0, R0, #1; B loop.
+        std::vector<uint32_t> words(0x100000, 0);
+        words[0] = 0xEA00002E;
+        words[0xC0 / 4] = 0xE3A00005;
+        words[0xC4 / 4] = 0xE2800001;
+        words[0xC8 / 4] = 0xE2800001;
+        words[0xCC / 4] = 0xEAFFFFFC;
+        // One file per process: ctest runs the tests of this suite in parallel.
+        Cartridge = ::testing::TempDir() + "debugger_headless_" + std::to_string(getpid()) + ".gba";
+        std::ofstream out(Cartridge, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+    }
+
+    static void TearDownTestSuite() { std::remove(Cartridge.c_str()); }
+
+    // Runs the runner with the cartridge first; returns the exit status.
+    static int Run(const std::string& options, std::string& output) {
+        const std::string command =
+            std::string(WG_BUILD_DIR) + "/wg-headless " + Cartridge + " " + options + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        output.clear();
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static bool HasLine(const std::string& output, const std::string& line) {
+        return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    static std::string Cartridge;
+};
+
+std::string HeadlessDebugger::Cartridge;
+
+TEST_F(HeadlessDebugger, DisassemblesInProgramWindowFormat) {
+    std::string out;
+    ASSERT_EQ(Run("--frames 0 --disasm 0x80000C0 4 arm", out), 0);
+    EXPECT_TRUE(HasLine(out, "  080000C0 | E3A00005 : MOV R0, #5")) << out;
+    EXPECT_TRUE(HasLine(out, "  080000C4 | E2800001 : ADD R0, R0, #1")) << out;
+    EXPECT_TRUE(HasLine(out, "  080000CC | EAFFFFFC : B   080000C4")) << out;
+    ASSERT_EQ(Run("--frames 0 --disasm 80000C0 2 thumb", out), 0);
+    EXPECT_TRUE(HasLine(out, "  080000C0 | 0005     : LSL R5, R0, #0")) << out;
+    EXPECT_TRUE(HasLine(out, "  080000C2 | E3A0     : B 8000806")) << out;
+}
+
+TEST_F(HeadlessDebugger, OptionalInstructionSetMayBeLeftOut) {
+    std::string out;
+    // The next word is taken as an option, not as the instruction set; the
+    // processor is in ARM state.
+    ASSERT_EQ(Run("--disasm 80000C0 1 --frames 0", out), 0);
+    EXPECT_TRUE(HasLine(out, "  080000C0 | E3A00005 : MOV R0, #5")) << out;
+}
+
+TEST_F(HeadlessDebugger, BreakStopsAndStepContinues) {
+    std::string out;
+    ASSERT_EQ(Run("--frames 3 --break 90000000 --break 80000C8 --disasm pc 1 --step 1 --disasm pc 1", out), 0);
+    EXPECT_TRUE(HasLine(out, "break=080000C8 entry=1")) << out;
+    EXPECT_TRUE(HasLine(out, "R0=00000006 R1=00000000 R2=00000000 R3=00000000")) << out;
+    EXPECT_TRUE(HasLine(out, ">*080000C8 | E2800001 : ADD R0, R0, #1")) << out;
+    EXPECT_TRUE(HasLine(out, "step=1")) << out;
+    EXPECT_TRUE(HasLine(out, "R0=00000007 R1=00000000 R2=00000000 R3=00000000")) << out;
+    EXPECT_TRUE(HasLine(out, "> 080000CC | EAFFFFFC : B   080000C4")) << out;
+}
+
+TEST_F(HeadlessDebugger, UnreachedBreakpointRunsAllFrames) {
+    std::string out;
+    ASSERT_EQ(Run("--frames 2 --break 90000000", out), 0);
+    EXPECT_TRUE(HasLine(out, "break=none")) << out;
+    EXPECT_EQ(out.rfind("frames=2 ", 0), 0u) << out;
+}
+
+TEST_F(HeadlessDebugger, RejectsBadDebuggerOptions) {
+    std::string options;
+    for (int i = 0; i < 13; ++i) options += " --break " + std::to_string(8000000 + i);
+    std::string out;
+    EXPECT_EQ(Run(options, out), 2);
+    EXPECT_EQ(Run("--disasm 8000000 0", out), 2);
+    EXPECT_EQ(Run("--disasm 123456789 1", out), 2);
+    EXPECT_EQ(Run("--step 0", out), 2);
+}
+
+}  // namespace

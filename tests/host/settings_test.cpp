@@ -1,0 +1,243 @@
+// The settings table, the settings file reader and writer, and the word
+// splitter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/settings.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> Boxes;
+
+void CaptureBox(const char* caption, const char* text) { Boxes.emplace_back(caption, text); }
+
+class SettingsFile : public ::testing::Test {
+protected:
+    std::filesystem::path Dir;
+    std::string Path;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/wg-ini-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Dir = pattern;
+        Path = (Dir / "Wrenhollowgate.ini").string();
+        Boxes.clear();
+        CurrentMessageBoxSink = CaptureBox;
+        SetDefaultOptions();
+        ApplySettingsDefaults(Settings);
+    }
+    void TearDown() override {
+        CurrentMessageBoxSink = nullptr;
+        std::filesystem::remove_all(Dir);
+        std::snprintf(RomPath, OptionTextSize, "./Roms");
+        std::snprintf(BIOSRom, OptionTextSize, "gbasys.bin");
+        FrameSkip = 0;
+        ScreenZoom = 1;
+        MainWindowXpos = 100;
+        AutoRun = 1;
+    }
+
+    int Load(const std::string& text) {
+        std::ofstream(Path, std::ios::binary) << text;
+        return LoadSettings(Path.c_str(), Settings);
+    }
+
+    std::string Saved() {
+        EXPECT_EQ(SaveSettings(Path.c_str(), Settings), 1);
+        std::ifstream in(Path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST(SettingsTable, HasTheEightyThreeRowsInFileOrder) {
+    int rows = 0;
+    while (Settings[rows].Type != SettingEnd) ++rows;
+    EXPECT_EQ(rows, 83);
+    EXPECT_STREQ(Settings[4].Name, "RomPath");
+    EXPECT_STREQ(Settings[31].Name, "KeyGBA_BUTTONA");
+    EXPECT_STREQ(Settings[67].Name, "BreakointWindowYpos");
+    EXPECT_STREQ(Settings[82].Name, "GameboySoundEnable");
+}
+
+TEST_F(SettingsFile, TableDefaultsWinOverTheStartUpDefaults) {
+    SetDefaultOptions();
+    EXPECT_EQ(BIOSFastBoot, 1);
+    EXPECT_EQ(AutoFrameSkip, 0);
+    BIOSEnable = 0;
+    EXPECT_EQ(LoadSettings((Dir / "missing.ini").c_str(), Settings), 0);
+    EXPECT_EQ(BIOSFastBoot, 0);
+    EXPECT_EQ(AutoFrameSkip, 1);
+    EXPECT_EQ(BIOSEnable, 1);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(SettingsFile, ValuesOfEveryType) {
+    ASSERT_EQ(Load("FrameSkip 3\n"
+                   "ScreenZoom 258\n"          // 8-bit: the low byte is kept
+                   "MainWindowXpos -40\n"
+                   "AutoRun 0\n"
+                   "ShowFPS 7\n"               // any non-zero number sets a flag
+                   "CurrentFrameBufferID 2x\n" // the leading number counts
+                   "MainWindowYpos abc\n"      // not a number: 0
+                   "BIOSRom bios.bin\n"),
+              1);
+    EXPECT_EQ(FrameSkip, 3);
+    EXPECT_EQ(ScreenZoom, 2);
+    EXPECT_EQ(MainWindowXpos, -40);
+    EXPECT_EQ(AutoRun, 0);
+    EXPECT_EQ(ShowFPS, 1);
+    EXPECT_EQ(CurrentFrameBufferID, 2);
+    EXPECT_EQ(MainWindowYpos, 0);
+    EXPECT_STREQ(BIOSRom, "bios.bin");
+    EXPECT_TRUE(Boxes.empty());
+    ShowFPS = 0;
+    CurrentFrameBufferID = 0;
+    MainWindowYpos = 100;
+}
+
+TEST_F(SettingsFile, QuotedValueKeepsItsBlanks) {
+    Load("RomPath    \"/home/me/My Games/gba\"   \n");
+    EXPECT_STREQ(RomPath, "/home/me/My Games/gba");
+}
+
+TEST_F(SettingsFile, CommentsAndBlankLinesAreIgnored) {
+    Load("# FrameSkip 5\n"
+         "     #FrameSkip 6\n"
+         "\t\n"
+         "\n"
+         "## Screen Features #############\n"
+         "FrameSkip 2\n");
+    EXPECT_EQ(FrameSkip, 2);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(SettingsFile, UnknownKeysAreReportedWithTheirLineAndReadingGoesOn) {
+    Load("FrameSkip 1\n"
+         "frameskip 4\n"
+         "ThisKeyIsMuchLongerThanTwentyCharacters 1\n"
+         "AutoRun 0\n");
+    EXPECT_EQ(FrameSkip, 1);  // keys are case-sensitive
+    EXPECT_EQ(AutoRun, 0);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].first, "Wrenhollow Gate - INI 文件错误");
+    EXPECT_EQ(Boxes[0].second, "不能识别的标志 (第 2 行): \"frameskip\"");
+    EXPECT_EQ(Boxes[1].second, "不能识别的标志 (第 3 行): \"ThisKeyIsMuchLongerT\"");
+}
+
+TEST_F(SettingsFile, KeyWithoutValueKeepsTheSetting) {
+    MainWindowXpos = 321;  // a row without a table default
+    Load("MainWindowXpos\nFrameSkip\nRomPath\nBIOSRom \"\"\nUnknownKey\n");
+    EXPECT_EQ(MainWindowXpos, 321);
+    EXPECT_EQ(FrameSkip, 0);  // its table default
+    EXPECT_STREQ(RomPath, "./Roms");
+    EXPECT_STREQ(BIOSRom, "");  // an empty text is written as ""
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].second, "不能识别的标志 (第 5 行): \"UnknownKey\"");
+}
+
+TEST_F(SettingsFile, TextLongerThanTheVariableIsRejected) {
+    const std::string fits(255, 'f');
+    const std::string tooLong(256, 't');
+    Load("RomPath \"" + fits + "\"\nBIOSRom " + tooLong + "\n");
+    EXPECT_EQ(RomPath, fits);
+    EXPECT_STREQ(BIOSRom, "gbasys.bin");
+}
+
+TEST_F(SettingsFile, OverlongLineCountsAsOneLine) {
+    Load("BIOSPath " + std::string(2000, 'p') + "\nbogus 1\n");
+    EXPECT_STREQ(BIOSPath, "./Bios");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].second, "不能识别的标志 (第 2 行): \"bogus\"");
+}
+
+TEST_F(SettingsFile, WindowsLineEndsAreRead) {
+    Load("BIOSRom gba.bin\r\nFrameSkip 6\r\n");
+    EXPECT_STREQ(BIOSRom, "gba.bin");
+    EXPECT_EQ(FrameSkip, 6);
+}
+
+TEST_F(SettingsFile, WrittenFileLayout) {
+    std::snprintf(RomPath, OptionTextSize, "/my roms");
+    const std::string text = Saved();
+    std::istringstream lines(text);
+    std::vector<std::string> line(6);
+    for (auto& l : line) std::getline(lines, l);
+    EXPECT_EQ(line[0], "################################");
+    EXPECT_EQ(line[1], "## Wrenhollowgate INI Settings #");
+    EXPECT_EQ(line[2], "################################");
+    EXPECT_EQ(line[3], std::string(25, ' '));
+    EXPECT_EQ(line[4], "RomPath                  \"/my roms\"");
+    EXPECT_EQ(line[5], "BIOSPath                 \"./Bios\"");
+    EXPECT_NE(text.find("\nScreenZoom               1\n"), std::string::npos);
+    EXPECT_NE(text.find("\nBIOSEnable               1\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 83);
+}
+
+TEST_F(SettingsFile, RoundTripReadsBackEveryValue) {
+    std::snprintf(RomPath, OptionTextSize, "C:/Games/GBA Roms");
+    std::snprintf(BIOSRom, OptionTextSize, "%s", "");
+    FrameSkip = -7;
+    ScreenZoom = -3;
+    MainWindowXpos = 2147483647;
+    AutoRun = 0;
+    const std::string first = Saved();
+
+    SetDefaultOptions();
+    std::snprintf(RomPath, OptionTextSize, "x");
+    std::snprintf(BIOSRom, OptionTextSize, "y");
+    FrameSkip = 1;
+    ScreenZoom = 1;
+    MainWindowXpos = 0;
+    ASSERT_EQ(LoadSettings(Path.c_str(), Settings), 1);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_STREQ(RomPath, "C:/Games/GBA Roms");
+    EXPECT_STREQ(BIOSRom, "");
+    EXPECT_EQ(FrameSkip, -7);
+    EXPECT_EQ(ScreenZoom, -3);
+    EXPECT_EQ(MainWindowXpos, 2147483647);
+    EXPECT_EQ(AutoRun, 0);
+    EXPECT_EQ(Saved(), first);
+}
+
+TEST_F(SettingsFile, SaveToAnUncreatableFileFails) {
+    EXPECT_EQ(SaveSettings((Dir / "no" / "such.ini").c_str(), Settings), 0);
+}
+
+std::vector<std::string> Words(std::string text) {
+    std::vector<std::string> words;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    for (char* w = SplitWords(buffer.data()); w; w = SplitWords(nullptr)) words.emplace_back(w);
+    return words;
+}
+
+TEST(SplitWords, Cases) {
+    using W = std::vector<std::string>;
+    EXPECT_EQ(Words(""), W{});
+    EXPECT_EQ(Words("  \t\n "), W{});
+    EXPECT_EQ(Words("one two\tthree\nfour"), (W{"one", "two", "three", "four"}));
+    EXPECT_EQ(Words("  game.gba   -debug  "), (W{"game.gba", "-debug"}));
+    EXPECT_EQ(Words("\"a b\" c"), (W{"a b", "c"}));
+    EXPECT_EQ(Words("ab\"cd\"ef"), (W{"ab", "cd", "ef"}));  // a quote ends a word
+    EXPECT_EQ(Words("\"\" x"), (W{"", "x"}));
+    EXPECT_EQ(Words("\"runs to the end"), (W{"runs to the end"}));
+    // After the last word, continuing keeps returning nothing.
+    char text[] = "only";
+    EXPECT_STREQ(SplitWords(text), "only");
+    EXPECT_EQ(SplitWords(nullptr), nullptr);
+    EXPECT_EQ(SplitWords(nullptr), nullptr);
+}
+
+}  // namespace

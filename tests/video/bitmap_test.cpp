@@ -1,0 +1,146 @@
+// Bitmap modes 3, 4 and 5: layouts, pages, out-of-range positions and the
+// reference point of the bitmap pairs.
+#include "tests/video/video_fixture.h"
+
+namespace video_test {
+namespace {
+
+// A colour for bitmap pixel (x, y) that is never 0.
+uint32_t BitmapColour(uint32_t x, uint32_t y) { return 1 + ((x * 131 + y * 17) & 0x3FFF); }
+
+class Bitmap : public VideoTest {
+protected:
+    static void FillMode3() {
+        for (uint32_t y = 0; y < 160; ++y)
+            for (uint32_t x = 0; x < 240; ++x)
+                Vram16(2 * (y * 240 + x), static_cast<uint16_t>(BitmapColour(x, y)));
+    }
+    static void FillMode5(uint32_t page, uint32_t salt) {
+        for (uint32_t y = 0; y < 128; ++y)
+            for (uint32_t x = 0; x < 160; ++x)
+                Vram16(page + 2 * (y * 160 + x), static_cast<uint16_t>(BitmapColour(x + salt, y)));
+    }
+    static void Reference(int32_t x, int32_t y) {
+        Write32(BG2X, static_cast<uint32_t>(x) & 0x0FFFFFFF);
+        Write32(BG2Y, static_cast<uint32_t>(y) & 0x0FFFFFFF);
+    }
+};
+
+TEST_P(Bitmap, ModeThreeIdentityIsOneToOne) {
+    FillMode3();
+    Write16(DISPCNT, 3 | 0x400 | 0x10);  // the page bit means nothing in mode 3
+    RenderFrame();
+    for (auto [x, y] : {std::pair{0, 0}, {239, 0}, {120, 80}, {0, 159}, {239, 159}})
+        EXPECT_EQ(Pixel(x, y), HostOf(BitmapColour(x, y))) << x << "," << y;
+}
+
+TEST_P(Bitmap, ModeThreeZeroIsBlackNotTransparent) {
+    Scribble();
+    Vram16(2 * 7, 0);
+    Write16(DISPCNT, 3 | 0x400);
+    Render(0);
+    EXPECT_EQ(Pixel(7, 0), 0u);
+}
+
+TEST_P(Bitmap, ModeFiveOutsideThePictureIsBlack) {
+    Scribble();
+    FillMode5(0, 0);
+    FillMode5(0xA000, 1000);
+    Write16(DISPCNT, 5 | 0x400);
+    RenderFrame();
+    EXPECT_EQ(Pixel(159, 127), HostOf(BitmapColour(159, 127)));
+    EXPECT_EQ(Pixel(160, 0), 0u);
+    EXPECT_EQ(Pixel(239, 0), 0u);
+    EXPECT_EQ(Pixel(10, 128), 0u);
+    EXPECT_EQ(Pixel(10, 159), 0u);
+    Write16(DISPCNT, 5 | 0x400 | 0x10);
+    RenderFrame();
+    EXPECT_EQ(Pixel(3, 4), HostOf(BitmapColour(1003, 4)));
+}
+
+TEST_P(Bitmap, ModeFourPagesAndIndexZero) {
+    FillPalette();
+    SetColour(0, 0x0123);
+    Vram8(5, 9);
+    Vram8(0xA000 + 5, 10);
+    Vram8(6, 0);
+    Write16(DISPCNT, 4 | 0x400);
+    Render(0);
+    EXPECT_EQ(Pixel(5, 0), HostIndex(9));
+    Write16(DISPCNT, 4 | 0x400 | 0x10);
+    Bg2RefReload = 1;
+    Render(0);
+    EXPECT_EQ(Pixel(5, 0), HostIndex(10));
+    // Index 0 is palette entry 0 painted by BG2: brightening BG2 alone
+    // changes it, the backdrop around stays as it is.
+    Write16(BLDCNT, 0x0084);  // brighten, BG2 first target
+    Write16(BLDY, 16);
+    Write16(DISPCNT, 4 | 0x400);
+    Bg2RefReload = 1;
+    Render(0);
+    EXPECT_EQ(Pixel(6, 0), HostWhite());
+}
+
+TEST_P(Bitmap, WriteInHorizontalBlankRestartsFromTheRegisters) {
+    FillMode3();
+    Reference(0, 0);
+    Write16(DISPCNT, 3 | 0x400);
+    for (uint32_t line = 0; line < 3; ++line) Render(line);
+    EXPECT_EQ(Pixel(0, 2), HostOf(BitmapColour(0, 2)));
+    IoRegs[DISPSTAT] |= 0x02;
+    Write32(BG2X, 50 * 256);
+    IoRegs[DISPSTAT] &= ~0x02;
+    Render(3);
+    EXPECT_EQ(Pixel(0, 3), HostOf(BitmapColour(50, 0)));  // and Y from BG2Y
+    Render(4);
+    EXPECT_EQ(Pixel(0, 4), HostOf(BitmapColour(50, 1)));
+}
+
+TEST_P(Bitmap, NegativeReferenceLeavesTheLeftOutside) {
+    FillMode3();
+    Reference(-8 * 256, 0);
+    Write16(DISPCNT, 3 | 0x400);
+    Render(0);
+    EXPECT_EQ(Pixel(7, 0), 0u);
+    EXPECT_EQ(Pixel(8, 0), HostOf(BitmapColour(0, 0)));
+}
+
+TEST_P(Bitmap, ModesKeepSeparateReferencePoints) {
+    FillMode3();
+    FillPalette();
+    Write16(DISPCNT, 4 | 0x400);
+    Render(0);  // the mode 4 pair starts at row 0
+    Bg2RefReload = 1;
+    Write16(DISPCNT, 3 | 0x400);
+    for (uint32_t line = 1; line <= 10; ++line) Render(line);  // the mode 3 pair: rows 0-9
+    // Mode 4 continues from its own pair: row 1 of its page.
+    Write16(DISPCNT, 4 | 0x400);
+    Render(11);
+    EXPECT_EQ(Pixel(3, 11), HostIndex(VideoRam[240 + 3]));
+    Write16(DISPCNT, 3 | 0x400);
+    Render(12);
+    EXPECT_EQ(Pixel(3, 12), HostOf(BitmapColour(3, 10)));
+}
+
+TEST_P(Bitmap, SpritesFollowTheVerticalMosaicOfBg2) {
+    FillPalette();
+    // An 8 x 8 sprite of 256 colours, rows 0-7 of value 1 + row, at Y 0, tile 512.
+    for (uint32_t row = 0; row < 8; ++row)
+        for (uint32_t x = 0; x < 8; ++x) VideoRam[0x14000 + row * 8 + x] = static_cast<uint8_t>(1 + row);
+    Store16(OamRam, 0x2000);
+    Store16(OamRam + 4, 512);
+    for (int i = 1; i < 128; ++i) Store16(OamRam + 8 * i, 0x0200);  // hide the rest
+    Write16(DISPCNT, 3 | 0x400 | 0x1000 | 0x40);
+    Write16(BG0CNT + 4, 0x40);
+    Write16(MOSAIC, 3 << 4);
+    Render(6);
+    EXPECT_EQ(Pixel(0, 6), HostIndex(256 + 5));  // line 6 rounded to 4
+    Write16(BG0CNT + 4, 0);
+    Render(6);
+    EXPECT_EQ(Pixel(0, 6), HostIndex(256 + 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Bitmap, BothDepths(), DepthName);
+
+}  // namespace
+}  // namespace video_test

@@ -1,0 +1,133 @@
+// --screenshot and --screenshot-every: the runner's frame buffer as a
+// 240 x 160 8-bit RGB PNG.
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/memory.h"
+#include "tools/headless/framebuffer.h"
+#include "tools/headless/runner.h"
+
+namespace {
+
+// One channel of a host pixel, widened to 8 bits by repeating its top bits,
+// so that a full channel becomes 255 whatever its width.
+struct ChannelReader {
+    uint32_t Shift = 0, Bits = 0;
+
+    explicit ChannelReader(uint32_t mask) {
+        while (mask && !((mask >> Shift) & 1)) ++Shift;
+        while (Shift + Bits < 32 && ((mask >> (Shift + Bits)) & 1)) ++Bits;
+    }
+    uint8_t operator()(uint32_t pixel) const {
+        if (Bits == 0) return 0;
+        const uint32_t c = (pixel >> Shift) & ((1u << Bits) - 1);
+        if (Bits >= 8) return static_cast<uint8_t>(c >> (Bits - 8));
+        uint32_t v = 0, filled = 0;
+        for (; filled < 8; filled += Bits) v = v << Bits | c;
+        return static_cast<uint8_t>(v >> (filled - 8));
+    }
+};
+
+// libpng reports errors by a long jump back here.
+bool Encode(png_structp png, png_infop info, FILE* file, const uint8_t* rgb) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, rgb + y * ScreenWidth * 3);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool WritePng(const std::string& path, const FrameBufferDesc& fb) {
+    const std::array<ChannelReader, 3> channels{ChannelReader(fb.RedMask), ChannelReader(fb.GreenMask),
+                                                ChannelReader(fb.BlueMask)};
+    std::vector<uint8_t> rgb(ScreenWidth * ScreenHeight * 3);
+    for (int y = 0; y < ScreenHeight; ++y) {
+        const uint8_t* line = fb.Base + static_cast<std::ptrdiff_t>(fb.Pitch) * y;
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const uint32_t pixel = fb.BitsPerPixel == 16 ? Load16(line + 2 * x) : Load32(line + 4 * x);
+            for (int c = 0; c < 3; ++c) rgb[(y * ScreenWidth + x) * 3 + c] = channels[c](pixel);
+        }
+    }
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool encoded = info && Encode(png, info, file, rgb.data());
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && encoded;
+}
+
+bool Save(const std::string& path) {
+    if (WritePng(path, RunnerFrameBuffer())) return true;
+    RunnerError("cannot write %s", path.c_str());
+    return false;
+}
+
+std::string ShotPath;
+long long EveryFrames = 0;
+std::string EveryDir;
+int FramesDrawn = 0;
+
+bool ParseScreenshot(Runner&, char** args) {
+    ShotPath = args[0];
+    return !ShotPath.empty();
+}
+
+bool ParseScreenshotEvery(Runner&, char** args) {
+    if (!ParseNumber(args[0], EveryFrames) || EveryFrames < 1) {
+        RunnerError("bad screenshot interval: %s", args[0]);
+        return false;
+    }
+    EveryDir = args[1];
+    return true;
+}
+
+WG_RUNNER_OPTION("--screenshot", 1, "OUT.png: write the last drawn frame as a PNG", ParseScreenshot);
+WG_RUNNER_OPTION("--screenshot-every", 2, "K DIR: write frames K, 2K, ... as DIR/NNNNNN.png", ParseScreenshotEvery);
+
+WG_RUNNER_SETUP([](Runner& runner) {
+    if (ShotPath.empty() && EveryFrames == 0) return;
+    if (!runner.Draw) {
+        runner.BeforeRun.push_back([] {
+            RunnerError("screenshots need drawn frames (drop --no-draw)");
+            return false;
+        });
+        return;
+    }
+    runner.AfterFrame.push_back([](int frame) {
+        ++FramesDrawn;
+        if (EveryFrames == 0 || (frame + 1) % EveryFrames != 0) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d.png", frame + 1);
+        Save((std::filesystem::path(EveryDir) / name).string());
+    });
+    if (EveryFrames != 0)
+        runner.BeforeRun.push_back([] {
+            std::error_code error;
+            std::filesystem::create_directories(EveryDir, error);
+            if (!std::filesystem::is_directory(EveryDir)) {
+                RunnerError("cannot create directory %s", EveryDir.c_str());
+                return false;
+            }
+            return true;
+        });
+    if (!ShotPath.empty())
+        runner.Reports.push_back([] {
+            if (FramesDrawn == 0) {
+                RunnerError("no frame was drawn for %s", ShotPath.c_str());
+                return false;
+            }
+            return Save(ShotPath);
+        });
+});
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Save states, input movies and scripted keys for the headless runner.
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "cart/keypad.h"
+#include "cart/movie.h"
+#include "cart/savestate.h"
+#include "tools/headless/runner.h"
+
+namespace {
+
+bool ParseKeys(Runner& r, char** args) {
+    const std::string path = args[0];
+    std::ifstream in(path);
+    if (!in) {
+        RunnerError("cannot read key file: %s", path.c_str());
+        return false;
+    }
+    // FRAME HEXMASK per line: the mask (in HostKeys bit order) is held from
+    // that frame on.
+    auto keys = std::make_shared<std::map<int, uint16_t>>();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string frame, mask;
+        if (!(words >> frame) || frame[0] == '#') continue;
+        long long f;
+        unsigned long m;
+        std::string extra;
+        if (!(words >> mask) || (words >> extra) || !ParseNumber(frame, f) || f < 0 || f > 100000000 ||
+            !ParseHex(mask, m) || m > 0xFFFF) {
+            RunnerError("%s line %d: expected FRAME HEXMASK", path.c_str(), number);
+            return false;
+        }
+        (*keys)[static_cast<int>(f)] = static_cast<uint16_t>(m);
+    }
+    r.BeforeFrame.push_back([keys](int frame) {
+        const auto it = keys->find(frame);
+        if (it != keys->end()) SetHostKeys(it->second);
+    });
+    return true;
+}
+
+bool ParseLoadState(Runner& r, char** args) {
+    const std::string path = args[0];
+    r.BeforeRun.push_back([path] {
+        if (LoadState(path.c_str(), 0)) return true;
+        RunnerError("cannot load state: %s", path.c_str());
+        return false;
+    });
+    return true;
+}
+
+bool ParseSaveState(Runner& r, char** args) {
+    const std::string path = args[0];
+    r.Reports.push_back([path] {
+        if (SaveState(path.c_str(), 0)) return true;
+        RunnerError("cannot save state: %s", path.c_str());
+        return false;
+    });
+    return true;
+}
+
+bool ParseMovie(Runner& r, const std::string& path, int mode) {
+    r.BeforeRun.push_back([path, mode] {
+        if (MovieStart(path.c_str(), mode)) return true;
+        RunnerError("cannot %s movie: %s", mode == MovieRecording ? "record" : "play", path.c_str());
+        return false;
+    });
+    r.Reports.push_back([] {
+        MovieStop();
+        return true;
+    });
+    return true;
+}
+
+bool ParseReloadEvery(Runner& r, char** args) {
+    long long n;
+    if (!ParseNumber(args[0], n) || n < 1 || n > 100000000) {
+        RunnerError("bad reload interval: %s", args[0]);
+        return false;
+    }
+    r.AfterFrame.push_back([n](int frame) {
+        if ((frame + 1) % n != 0) return;
+        const std::vector<uint8_t> state = SaveStateToMemory();
+        if (!LoadStateFromMemory(state)) RunnerError("state reload failed at frame %d", frame);
+    });
+    return true;
+}
+
+WG_RUNNER_OPTION("--keys", 1, "FILE: lines FRAME HEXMASK, keys held from that frame on", ParseKeys);
+WG_RUNNER_OPTION("--load-state", 1, "FILE: load a save state before the run", ParseLoadState);
+WG_RUNNER_OPTION("--save-state", 1, "FILE: write a save state after the run", ParseSaveState);
+WG_RUNNER_OPTION("--record-movie", 1, "FILE: record an input movie from the first frame",
+                 [](Runner& r, char** a) { return ParseMovie(r, a[0], MovieRecording); });
+WG_RUNNER_OPTION("--play-movie", 1, "FILE: play an input movie from the first frame",
+                 [](Runner& r, char** a) { return ParseMovie(r, a[0], MoviePlaying); });
+WG_RUNNER_OPTION("--reload-every", 1, "N: save a state to memory and load it back every N frames",
+                 ParseReloadEvery);
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Affine backgrounds: square maps of 256-colour tiles, 128 to 1024 pixels on
+// a side, sampled along a line whose start and step come from the affine
+// registers. One byte per map entry: the tile number, no flips or banks.
+#include <bit>
+
+#include "video/renderer.h"
+
+namespace {
+
+// Walks the 240 screen pixels of the line through the map, with or without
+// wrap-around at its edges.
+template <bool Wrap>
+void SampleLine(uint16_t* line, uint32_t x, uint32_t y, uint32_t pa, uint32_t pc, int size, uint32_t charBase,
+                uint32_t screenBase) {
+    const uint32_t tilesShift = static_cast<uint32_t>(std::countr_zero(static_cast<uint32_t>(size))) - 3;
+    for (int s = 0; s < ScreenWidth; ++s, x += pa, y += pc) {
+        int32_t px = TexelOf(x), py = TexelOf(y);
+        if constexpr (Wrap) {
+            px &= size - 1;
+            py &= size - 1;
+        } else if (px < 0 || px >= size || py < 0 || py >= size) {
+            line[s] = 0;
+            continue;
+        }
+        const uint32_t ux = static_cast<uint32_t>(px), uy = static_cast<uint32_t>(py);
+        const uint32_t tile = VideoRam[(screenBase + ((uy >> 3) << tilesShift) + (ux >> 3)) & 0x1FFFF];
+        line[s] = VideoRam[(charBase + tile * 64 + (uy & 7) * 8 + (ux & 7)) & 0x1FFFF];
+    }
+}
+
+}  // namespace
+
+void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg) {
+    const bool wrap = BgControl(bg) & 0x2000;
+    ReferencePoint& ref = TiledRef[bg - 2];
+    // With wrap-around the coordinates are masked to the map, so the point
+    // keeps its 28 bits as they are.
+    UpdateReference(ref, bg, !wrap);
+    const uint32_t regs = static_cast<uint32_t>(bg - 2) * Reg::AffineStride;
+    const uint32_t pa = AffineParameter(Reg::BG2PA + regs), pc = AffineParameter(Reg::BG2PC + regs);
+    uint16_t* const line = BgLine[bg].data();
+    if (wrap)
+        SampleLine<true>(line, ref.X, ref.Y, pa, pc, size, charBase, screenBase);
+    else
+        SampleLine<false>(line, ref.X, ref.Y, pa, pc, size, charBase, screenBase);
+}
+
+template <typename P>
+void DrawAffineBackground(int bg, P* out) {
+    const uint32_t control = BgControl(bg);
+    const int size = 128 << (control >> 14);
+    FetchLine8(size, size, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg, CurrentLine());
+    // The 240 fetched entries map straight onto the screen, whatever the size.
+    ComposeBgLine(bg, 0, 256, out);
+    ApplyMosaicH(out, bg);
+}
+
+template void DrawAffineBackground<uint16_t>(int, uint16_t*);
+template void DrawAffineBackground<uint32_t>(int, uint32_t*);

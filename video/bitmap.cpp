@@ -1,0 +1,57 @@
+// Bitmap modes: BG2 is a picture in video memory, read through BG2's affine
+// parameters. Mode 3 is one 240 x 160 page of 15-bit colours, mode 4 two
+// 240 x 160 pages of palette indices, mode 5 two 160 x 128 pages of colours.
+// The line buffer receives raw 15-bit colours; positions outside the picture give 0.
+#include "video/renderer.h"
+
+namespace {
+
+inline constexpr uint32_t SecondPage = 0xA000;
+
+// Steps through the 240 screen pixels of the line; pixel(px, py) reads a
+// position inside the width x height picture.
+template <typename Pixel>
+void SampleBitmap(ReferencePoint& ref, int width, int height, Pixel pixel) {
+    UpdateReference(ref, 2, true);
+    uint32_t x = ref.X, y = ref.Y;
+    const uint32_t pa = AffineParameter(Reg::BG2PA), pc = AffineParameter(Reg::BG2PC);
+    uint16_t* const line = BgLine[2].data();
+    for (int s = 0; s < ScreenWidth; ++s, x += pa, y += pc) {
+        const int32_t px = TexelOf(x), py = TexelOf(y);
+        line[s] = (px >= 0 && px < width && py >= 0 && py < height)
+                      ? pixel(static_cast<uint32_t>(px), static_cast<uint32_t>(py))
+                      : 0;
+    }
+}
+
+}  // namespace
+
+void FetchBitmapLine(int width, int height, uint32_t page) {
+    SampleBitmap(Mode35Ref, width, height, [page, width](uint32_t px, uint32_t py) {
+        return Load16(VideoRam + ((page + 2 * (py * static_cast<uint32_t>(width) + px)) & 0x1FFFE));
+    });
+}
+
+// Mode 4 gives the raw palette RAM colour of each index (index 0 included:
+// the backdrop colour, opaque), not the converted host pixel.
+void FetchMode4Line(uint32_t page) {
+    SampleBitmap(Mode4Ref, ScreenWidth, ScreenHeight, [page](uint32_t px, uint32_t py) {
+        return Load16(PaletteRam + 2 * VideoRam[(page + py * ScreenWidth + px) & 0x1FFFF]);
+    });
+}
+
+template <typename P>
+void DrawBitmapBackground(uint32_t mode, P* out) {
+    const uint32_t page = (IoRead16(Reg::DISPCNT) & 0x10) ? SecondPage : 0;
+    if (mode == 3)
+        FetchBitmapLine(ScreenWidth, ScreenHeight, 0);
+    else if (mode == 4)
+        FetchMode4Line(page);
+    else
+        FetchBitmapLine(160, 128, page);
+    ComposeBitmapLine(out);
+    ApplyMosaicH(out, 2);
+}
+
+template void DrawBitmapBackground<uint16_t>(uint32_t, uint16_t*);
+template void DrawBitmapBackground<uint32_t>(uint32_t, uint32_t*);

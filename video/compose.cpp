@@ -1,0 +1,107 @@
+// The two composers: they paint a fetched background line into the output
+// line through the window mask, with the line's colour effect. The effect is
+// chosen once per call; each variant is its own loop.
+#include "video/renderer.h"
+
+namespace {
+
+enum class Paint { Plain, Blend, Brighten, Darken };
+
+Paint PaintFor(uint32_t firstBit) {
+    if (!(Effects.FirstTargets & firstBit)) return Paint::Plain;
+    constexpr Paint byEffect[4] = {Paint::Plain, Paint::Blend, Paint::Brighten, Paint::Darken};
+    return byEffect[Effects.Effect];
+}
+
+// Screen columns x0..x1-1 take entry x + offset of the background line.
+template <typename P, Paint Op>
+void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
+    const uint8_t bit = static_cast<uint8_t>(1u << bg);
+    const uint8_t layer = static_cast<uint8_t>(bg + 1);
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t index = entries[x + offset];
+        if (index == 0 || !(WindowMask[x] & bit)) continue;
+        uint32_t q = HostPalette[index];
+        if constexpr (Op == Paint::Blend) {
+            if (IsSecondTarget(x)) q = Blend(q, out[x]);
+        } else if constexpr (Op == Paint::Brighten) {
+            q = Brighten(q);
+        } else if constexpr (Op == Paint::Darken) {
+            q = Darken(q);
+        }
+        out[x] = static_cast<P>(q);
+        PixelLayer[x] = layer;
+    }
+}
+
+template <typename P, Paint Op>
+void ComposeWrapped(int bg, int scroll, int width, P* out) {
+    const uint16_t* entries = BgLine[bg].data();
+    const int n = scroll + ScreenWidth < width ? ScreenWidth : width - scroll;
+    ComposeSpan<P, Op>(entries, scroll, 0, n, bg, out);
+    ComposeSpan<P, Op>(entries, -n, n, ScreenWidth, bg, out);
+}
+
+}  // namespace
+
+template <typename P>
+void ComposeBgLine(int bg, int scroll, int width, P* out) {
+    switch (PaintFor(1u << bg)) {
+    case Paint::Plain: ComposeWrapped<P, Paint::Plain>(bg, scroll, width, out); break;
+    case Paint::Blend: ComposeWrapped<P, Paint::Blend>(bg, scroll, width, out); break;
+    case Paint::Brighten: ComposeWrapped<P, Paint::Brighten>(bg, scroll, width, out); break;
+    case Paint::Darken: ComposeWrapped<P, Paint::Darken>(bg, scroll, width, out); break;
+    }
+}
+
+namespace {
+
+// How the bitmap composer treats BG2's raw colours. Without alpha blending
+// every pixel is opaque, 0 painting black; with it, 0 is transparent.
+enum class BitmapPaint { Opaque, SkipZero, BlendOnly, Brighten, Darken };
+
+template <typename P, BitmapPaint Op>
+void ComposeBitmapSpan(P* __restrict out) {
+    const uint16_t* entries = BgLine[2].data();
+    for (int x = 0; x < ScreenWidth; ++x) {
+        if (!(WindowMask[x] & 0x04)) continue;
+        const uint32_t v = entries[x];
+        if constexpr (Op == BitmapPaint::BlendOnly) {
+            // Only blended pixels change; PixelLayer keeps what lies beneath.
+            if (v != 0 && IsSecondTarget(x)) out[x] = static_cast<P>(Blend(HostColour(v), out[x]));
+            continue;
+        } else {
+            if constexpr (Op == BitmapPaint::SkipZero)
+                if (v == 0) continue;
+            uint32_t q = HostColour(v);
+            if constexpr (Op == BitmapPaint::Brighten) q = Brighten(q);
+            if constexpr (Op == BitmapPaint::Darken) q = Darken(q);
+            out[x] = static_cast<P>(q);
+            PixelLayer[x] = 3;
+        }
+    }
+}
+
+}  // namespace
+
+template <typename P>
+void ComposeBitmapLine(P* out) {
+    const bool first = Effects.FirstTargets & 0x04;
+    switch (Effects.Effect) {
+    case 1:
+        first ? ComposeBitmapSpan<P, BitmapPaint::BlendOnly>(out) : ComposeBitmapSpan<P, BitmapPaint::SkipZero>(out);
+        break;
+    case 2:
+        first ? ComposeBitmapSpan<P, BitmapPaint::Brighten>(out) : ComposeBitmapSpan<P, BitmapPaint::Opaque>(out);
+        break;
+    case 3:
+        first ? ComposeBitmapSpan<P, BitmapPaint::Darken>(out) : ComposeBitmapSpan<P, BitmapPaint::Opaque>(out);
+        break;
+    default: ComposeBitmapSpan<P, BitmapPaint::Opaque>(out); break;
+    }
+}
+
+template void ComposeBgLine<uint16_t>(int, int, int, uint16_t*);
+template void ComposeBgLine<uint32_t>(int, int, int, uint32_t*);
+template void ComposeBitmapLine<uint16_t>(uint16_t*);
+template void ComposeBitmapLine<uint32_t>(uint32_t*);

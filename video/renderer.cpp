@@ -1,0 +1,157 @@
+// The line renderer: buffers and life cycle, the lent frame buffer and its
+// pixel format, and the mode renderers, which all follow one skeleton.
+#include <cstdlib>
+#include <cstring>
+
+#include "video/renderer.h"
+
+int ShowAllBg = 1, ShowBg0 = 1, ShowBg1 = 1, ShowBg2 = 1, ShowBg3 = 1, ShowObj = 1;
+
+namespace {
+
+constexpr ChannelFormat DeriveChannel(uint32_t mask) {
+    ChannelFormat ch{mask, 0, 0, 0, 0};
+    if (mask == 0) return ch;
+    while (!((mask >> ch.Shift) & 1)) ++ch.Shift;
+    while (ch.Shift + ch.Bits < 32 && ((mask >> (ch.Shift + ch.Bits)) & 1)) ++ch.Bits;
+    ch.Max = ch.Bits >= 32 ? 0xFFFFFFFF : (1u << ch.Bits) - 1;
+    ch.FromFive = ch.Shift + ch.Bits - 5;
+    return ch;
+}
+
+constexpr PixelFormatType DeriveFormat(uint32_t red, uint32_t green, uint32_t blue) {
+    return {{DeriveChannel(red), DeriveChannel(green), DeriveChannel(blue)}};
+}
+
+// The last format SetFrameBuffer derived; nothing is remembered at start-up.
+struct RememberedFormat {
+    uint32_t BitsPerPixel, RedMask, GreenMask, BlueMask;
+    bool operator==(const RememberedFormat&) const = default;
+};
+RememberedFormat Remembered{};
+
+}  // namespace
+
+// Until a back end lends its buffer, colours are converted for the 32-bit
+// layout the default back end uses, so the palette built at start-up is valid.
+PixelFormatType PixelFormat = DeriveFormat(0xFF0000, 0xFF00, 0xFF);
+FrameBufferDesc FrameBuffer{nullptr, 0, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
+
+std::array<std::array<uint16_t, 512>, 4> BgLine;
+std::array<uint8_t, ScreenWidth> PixelLayer;
+std::array<uint8_t, ScreenWidth> WindowMask;
+
+bool VideoInit() {
+    if (!PaletteViewImage)
+        PaletteViewImage = static_cast<uint16_t*>(std::calloc(PaletteViewStride * PaletteViewRows, sizeof(uint16_t)));
+    BuildNibbleTable();
+    return PaletteViewImage != nullptr;
+}
+
+void VideoReset() {
+    std::memset(PaletteViewImage, 0, PaletteViewStride * PaletteViewRows * sizeof(uint16_t));
+    WindowMask.fill(0);
+    for (auto& line : BgLine) line.fill(0);
+    PixelLayer.fill(0);
+    HostPalette.fill(0);
+    RebuildHostPalette();
+}
+
+void VideoShutdown() {
+    std::free(PaletteViewImage);
+    PaletteViewImage = nullptr;
+}
+
+void SetFrameBuffer(const FrameBufferDesc& desc) {
+    FrameBuffer = desc;
+    const RememberedFormat format{desc.BitsPerPixel, desc.RedMask, desc.GreenMask, desc.BlueMask};
+    if (format == Remembered) return;
+    PixelFormat = DeriveFormat(desc.RedMask, desc.GreenMask, desc.BlueMask);
+    RebuildHostPalette();
+    Remembered = format;
+}
+
+namespace {
+
+enum class BgKind : uint8_t { Text, Affine, Bitmap };
+
+struct ModeLayer {
+    int Bg;
+    BgKind Kind;
+};
+
+// What the skeleton does in each display mode.
+struct ModeLayout {
+    int LayerCount;
+    std::array<ModeLayer, 4> Layers;  // painting order within one priority
+    bool AllBgSwitch;                 // consults ShowAllBg
+    bool OwnSwitch;                   // consults ShowBg0..ShowBg3
+    bool Backdrop;                    // fills the line with the backdrop first
+    bool BitmapSpriteLine;            // sprites follow BG2's vertical mosaic
+};
+
+constexpr std::array<ModeLayout, 6> Layouts{{
+    {4, {{{3, BgKind::Text}, {2, BgKind::Text}, {1, BgKind::Text}, {0, BgKind::Text}}}, true, true, true, false},
+    {3, {{{2, BgKind::Affine}, {1, BgKind::Text}, {0, BgKind::Text}}}, true, true, true, false},
+    {2, {{{3, BgKind::Affine}, {2, BgKind::Affine}}}, true, false, true, false},
+    {1, {{{2, BgKind::Bitmap}}}, false, false, false, true},
+    {1, {{{2, BgKind::Bitmap}}}, false, false, true, true},
+    {1, {{{2, BgKind::Bitmap}}}, false, false, false, true},
+}};
+
+const std::array<const int*, 4> OwnSwitches{&ShowBg0, &ShowBg1, &ShowBg2, &ShowBg3};
+
+template <typename P, int Mode>
+void RenderMode() {
+    constexpr ModeLayout layout = Layouts[Mode];
+    P* const out = OutputLine<P>();
+    const uint32_t line = CurrentLine();
+    const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
+    LoadLineEffects();
+
+    if constexpr (layout.Backdrop) {
+        std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
+        PixelLayer.fill(BackdropLayer);
+    }
+    ComputeWindowMask(static_cast<int>(line));
+
+    uint32_t spriteLine = line;
+    if constexpr (layout.BitmapSpriteLine)
+        if (MosaicHeight() != 0 && (BgControl(2) & 0x40)) spriteLine = line - line % (MosaicHeight() + 1);
+    const bool sprites = (dispcnt & 0x1000) && ShowObj;
+    const bool backgrounds = !layout.AllBgSwitch || ShowAllBg;
+
+    for (uint32_t priority = 4; priority-- > 0;) {
+        for (int i = 0; backgrounds && i < layout.LayerCount; ++i) {
+            const int bg = layout.Layers[i].Bg;
+            if (!(dispcnt & (0x100u << bg)) || (BgControl(bg) & 3) != priority) continue;
+            if (layout.OwnSwitch && !*OwnSwitches[bg]) continue;
+            switch (layout.Layers[i].Kind) {
+            case BgKind::Text: DrawTextBackground(bg, out); break;
+            case BgKind::Affine: DrawAffineBackground(bg, out); break;
+            case BgKind::Bitmap: DrawBitmapBackground(static_cast<uint32_t>(Mode), out); break;
+            }
+        }
+        if (sprites) DrawSprites(static_cast<int>(priority), static_cast<int>(spriteLine), out);
+    }
+}
+
+// Modes 6 and 7 show nothing: the line keeps what it held.
+void RenderNothing() {}
+
+using ModeRenderer = void (*)();
+template <typename P>
+constexpr std::array<ModeRenderer, 8> RendererSet{RenderMode<P, 0>, RenderMode<P, 1>, RenderMode<P, 2>,
+                                                  RenderMode<P, 3>, RenderMode<P, 4>, RenderMode<P, 5>,
+                                                  RenderNothing,    RenderNothing};
+// [0] the 16-bit set, [1] the 32-bit set.
+constexpr std::array<std::array<ModeRenderer, 8>, 2> RendererTable{RendererSet<uint16_t>, RendererSet<uint32_t>};
+
+}  // namespace
+
+void RenderLine() {
+    // Without a lent buffer (a caller that draws before any back end exists)
+    // there is nowhere to draw.
+    if (!FrameBuffer.Base || CurrentLine() >= ScreenHeight) return;
+    RendererTable[FrameBuffer.BitsPerPixel == 16 ? 0 : 1][DisplayMode()]();
+}

@@ -1,0 +1,208 @@
+// Shared state of the line renderer's files: the lent frame buffer and its
+// pixel format, the per-line buffers, the colour-effect state of the line and
+// the layer routines each mode renderer is built from.
+//
+// Every routine that writes host pixels is a template on the pixel type
+// (uint16_t or uint32_t), so the 16-bit and 32-bit renderer sets come from one
+// source and no per-pixel code asks for the depth.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/io.h"
+#include "core/memory.h"
+#include "video/video.h"
+
+// One channel of the host pixel format, derived from its mask.
+struct ChannelFormat {
+    uint32_t Mask;
+    uint32_t Shift;      // position of the mask's lowest set bit
+    uint32_t Bits;       // consecutive set bits from there
+    uint32_t Max;        // 2^Bits - 1
+    uint32_t FromFive;   // left shift that puts a 5-bit console channel at the top of the host channel
+};
+
+struct PixelFormatType {
+    std::array<ChannelFormat, 3> Channel;  // red, green, blue
+};
+
+extern PixelFormatType PixelFormat;
+extern FrameBufferDesc FrameBuffer;
+
+// Background line buffers: palette indices (text and affine backgrounds) or
+// raw 15-bit colours (bitmaps); 0 is transparent.
+extern std::array<std::array<uint16_t, 512>, 4> BgLine;
+// The layer that last painted each pixel: 1-4 for BG0-BG3, 6 for the backdrop.
+inline constexpr uint8_t BackdropLayer = 6;
+extern std::array<uint8_t, ScreenWidth> PixelLayer;
+// The layer-enable set (WININ bits) that applies at each pixel.
+extern std::array<uint8_t, ScreenWidth> WindowMask;
+// Two 4-bit pixels of one byte to two palette indices: [bank][byte] is
+// L + 256 * H, with 0 for a transparent nibble in every bank.
+extern std::array<std::array<uint16_t, 256>, 16> NibbleTable;
+void BuildNibbleTable();
+
+// Display register offsets read by the renderer.
+namespace Reg {
+inline constexpr uint32_t DISPCNT = 0x000;
+inline constexpr uint32_t BG0CNT = 0x008;
+inline constexpr uint32_t BG0HOFS = 0x010;
+inline constexpr uint32_t BG0VOFS = 0x012;
+inline constexpr uint32_t BG2PA = 0x020;
+inline constexpr uint32_t BG2PB = 0x022;
+inline constexpr uint32_t BG2PC = 0x024;
+inline constexpr uint32_t BG2PD = 0x026;
+inline constexpr uint32_t BG2X = 0x028;
+inline constexpr uint32_t BG2Y = 0x02C;
+inline constexpr uint32_t AffineStride = 0x010;  // BG3's affine registers follow BG2's
+inline constexpr uint32_t WIN0H = 0x040;
+inline constexpr uint32_t WIN1H = 0x042;
+inline constexpr uint32_t WIN0V = 0x044;
+inline constexpr uint32_t WIN1V = 0x046;
+inline constexpr uint32_t WININ = 0x048;
+inline constexpr uint32_t WINOUT = 0x04A;
+inline constexpr uint32_t MOSAIC = 0x04C;
+inline constexpr uint32_t BLDCNT = 0x050;
+inline constexpr uint32_t BLDALPHA = 0x052;
+inline constexpr uint32_t BLDY = 0x054;
+}  // namespace Reg
+
+inline uint32_t DisplayMode() { return IoRead16(Reg::DISPCNT) & 7; }
+inline uint32_t BgControl(int bg) { return IoRead16(Reg::BG0CNT + 2 * bg); }
+inline uint32_t CurrentLine() { return IoRegs[Io::VCOUNT]; }
+inline uint32_t MosaicWidth() { return IoRegs[Reg::MOSAIC] & 15; }    // block width - 1
+inline uint32_t MosaicHeight() { return IoRegs[Reg::MOSAIC] >> 4; }   // block height - 1
+
+template <typename P>
+P* OutputLine() {
+    return reinterpret_cast<P*>(FrameBuffer.Base + std::ptrdiff_t{FrameBuffer.Pitch} * CurrentLine());
+}
+
+// A 15-bit console colour as a host pixel: each 5-bit channel fills the top
+// of its host channel. Bit 15 is ignored.
+inline uint32_t HostColour(uint32_t v) {
+    const auto& c = PixelFormat.Channel;
+    return (v & 31) << c[0].FromFive | ((v >> 5) & 31) << c[1].FromFive | ((v >> 10) & 31) << c[2].FromFive;
+}
+
+// ---- Colour special effects of the current line -------------------------------
+
+struct EffectState {
+    uint32_t Effect;         // BLDCNT bits 6-7: 0 none, 1 alpha, 2 brighten, 3 darken
+    uint32_t FirstTargets;   // BLDCNT bits 0-5
+    uint32_t SecondTargets;  // bit v set when a pixel whose PixelLayer is v is a second target
+    uint32_t Eva, Evb, Evy;  // coefficients in sixteenths; 17-31 amplify
+};
+extern EffectState Effects;
+// Reads BLDCNT, BLDALPHA and BLDY for the line about to be drawn.
+void LoadLineEffects();
+
+inline bool IsSecondTarget(int x) { return (Effects.SecondTargets >> PixelLayer[x]) & 1; }
+
+inline uint32_t ChannelOf(uint32_t q, const ChannelFormat& ch) { return (q & ch.Mask) >> ch.Shift; }
+
+// Applies f (channel format -> channel value in place) to red, green and
+// blue, written out so the per-pixel code is straight-line.
+template <typename F>
+[[gnu::always_inline]] inline uint32_t EachChannel(F f) {
+    const auto& c = PixelFormat.Channel;
+    return f(c[0]) << c[0].Shift | f(c[1]) << c[1].Shift | f(c[2]) << c[2].Shift;
+}
+
+inline uint32_t Brighten(uint32_t q) {
+    const uint32_t evy = Effects.Evy;
+    return EachChannel([=](const ChannelFormat& ch) {
+        const uint32_t c = ChannelOf(q, ch);
+        return std::min(c + (((ch.Max - c) * evy) >> 4), ch.Max);
+    });
+}
+
+inline uint32_t Darken(uint32_t q) {
+    const uint32_t evy = Effects.Evy;
+    return EachChannel([=](const ChannelFormat& ch) {
+        const uint32_t c = ChannelOf(q, ch);
+        const uint32_t drop = (c * evy) >> 4;
+        return drop < c ? c - drop : 0;
+    });
+}
+
+inline uint32_t Blend(uint32_t top, uint32_t below) {
+    const uint32_t eva = Effects.Eva, evb = Effects.Evb;
+    return EachChannel([=](const ChannelFormat& ch) {
+        return std::min(((ChannelOf(below, ch) * evb) >> 4) + ((ChannelOf(top, ch) * eva) >> 4), ch.Max);
+    });
+}
+
+// The backdrop colour of the line, brightened or darkened when it is a first target.
+uint32_t BackdropColour();
+
+// Sprite colour functions: (sprite colour, screen column, colour in the line)
+// -> colour. One is chosen per sprite and the sprite's pixel loop is
+// instantiated for it, so the loop carries no effect test.
+using ObjColourFn = uint32_t (*)(uint32_t s, int x, uint32_t d);
+inline uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
+inline uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s); }
+inline uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s); }
+inline uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d) : s; }
+inline uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d); }
+
+// Keep stands for the function that returns the colour already in the line:
+// such a sprite changes no pixel, so it is not drawn at all.
+enum class ObjColour : uint8_t { Plain, Keep, Brighten, Darken, BlendIfTarget, Blend };
+// The colour function of a sprite of the given mode (attribute 0 bits 10-11) on this line.
+ObjColour ChooseObjColour(uint32_t objMode);
+
+// ---- Line steps ----------------------------------------------------------------
+
+void ComputeWindowMask(int line);
+
+// Paints BgLine[bg] (palette indices) at horizontal offset scroll into the
+// line; width is where the background wraps to its column 0.
+template <typename P>
+void ComposeBgLine(int bg, int scroll, int width, P* out);
+// Paints BG2's raw colours of the bitmap modes into the line.
+template <typename P>
+void ComposeBitmapLine(P* out);
+// Coarsens the composed line into blocks after background bg, when it has mosaic on.
+template <typename P>
+void ApplyMosaicH(P* out, int bg);
+template <typename P>
+void DrawSprites(int priority, int line, P* out);
+
+// Fetch, compose and mosaic of one background of each kind.
+template <typename P>
+void DrawTextBackground(int bg, P* out);
+template <typename P>
+void DrawAffineBackground(int bg, P* out);
+template <typename P>
+void DrawBitmapBackground(uint32_t mode, P* out);
+
+void FetchLine4(int width, int height, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
+void FetchLine8(int width, int height, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
+void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg);
+void FetchBitmapLine(int width, int height, uint32_t page);
+void FetchMode4Line(uint32_t page);
+
+// ---- Internal affine reference points ------------------------------------------
+
+// The texture position of the left end of the current line: signed, 8
+// fraction bits, kept unsigned so that stepping wraps like the hardware's adders.
+struct ReferencePoint {
+    uint32_t X;
+    uint32_t Y;
+};
+
+// A signed 8.8 affine parameter register as a 32-bit step.
+inline uint32_t AffineParameter(uint32_t offset) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(IoRead16(offset))));
+}
+// A texture coordinate's whole part (arithmetic shift of the signed value).
+inline int32_t TexelOf(uint32_t coordinate) { return static_cast<int32_t>(coordinate) >> 8; }
+extern ReferencePoint TiledRef[2];  // the tiled affine BG2 and BG3
+extern ReferencePoint Mode4Ref;
+extern ReferencePoint Mode35Ref;    // shared by modes 3 and 5
+// Moves (or reloads) ref for background bg (2 or 3) before a fetch.
+void UpdateReference(ReferencePoint& ref, int bg, bool signExtend);

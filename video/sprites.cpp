@@ -1,0 +1,154 @@
+// Sprites: the 128 object attribute entries, drawn for one priority at a
+// time. Regular sprites are read from their tiles with optional flips; affine
+// sprites through a 2 x 2 matrix from OAM, optionally in a double-size box.
+// Sprites ignore the windows, never write PixelLayer and have no mosaic.
+#include "video/renderer.h"
+
+namespace {
+
+// Indexed by shape * 4 + size; shape 3 has no size, so it covers no line.
+constexpr std::array<int, 16> ObjWidthTable{8, 16, 32, 64, 16, 32, 32, 64, 8, 8, 16, 32, 0, 0, 0, 0};
+constexpr std::array<int, 16> ObjHeightTable{8, 16, 32, 64, 8, 8, 16, 32, 16, 32, 32, 64, 0, 0, 0, 0};
+
+inline constexpr uint32_t ObjTileBase = 0x10000;
+
+// Where a sprite's pixels are in video memory.
+struct ObjTiles {
+    uint32_t Base;    // first tile
+    uint32_t Stride;  // tiles from one tile row to the next
+};
+
+// The pixel value (0 transparent) at texel (tx, ty) of the sprite.
+template <bool Colours256>
+[[gnu::always_inline]] inline uint32_t ObjTexel(const ObjTiles& tiles, uint32_t tx, uint32_t ty) {
+    const uint32_t k = (ty >> 3) * tiles.Stride + (tx >> 3);
+    if constexpr (Colours256) return VideoRam[(tiles.Base + k * 64 + (ty & 7) * 8 + (tx & 7)) & 0x1FFFF];
+    const uint32_t b = VideoRam[(tiles.Base + k * 32 + (ty & 7) * 4 + ((tx & 7) >> 1)) & 0x1FFFF];
+    return (tx & 1) ? b >> 4 : b & 15;
+}
+
+// The part of one sprite on the current line.
+struct ObjSpan {
+    int W, H;          // bounding box
+    int w, h;          // sprite (texture) size
+    int Row;           // box row on this line
+    int First, End;    // box columns drawn, First..End-1
+    int Screen;        // screen column of box column First
+    const uint32_t* Palette;
+};
+
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
+    const bool hflip = attr1 & 0x1000;
+    const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
+    for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
+        const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - c : c);
+        const uint32_t v = ObjTexel<Colours256>(tiles, tx, ty);
+        if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
+    }
+}
+
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* __restrict out) {
+    const uint8_t* params = OamRam + 32 * group;
+    const int32_t pa = static_cast<int16_t>(Load16(params + 6)), pb = static_cast<int16_t>(Load16(params + 14));
+    const int32_t pc = static_cast<int16_t>(Load16(params + 22)), pd = static_cast<int16_t>(Load16(params + 30));
+    // The texture centre is the centre of the box.
+    const int32_t dx = span.First - span.W / 2, dy = span.Row - span.H / 2;
+    int32_t tx = pa * dx + pb * dy + span.w * 128;
+    int32_t ty = pc * dx + pd * dy + span.h * 128;
+    for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
+        const int32_t u = tx >> 8, v = ty >> 8;
+        if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
+        const uint32_t value = ObjTexel<Colours256>(tiles, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+        if (value) out[x] = static_cast<P>(Colour(span.Palette[value], x, out[x]));
+    }
+}
+
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawObj(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1, P* out) {
+    if (attr0 & 0x100)
+        DrawAffine<P, Colours256, Colour>(span, tiles, (attr1 >> 9) & 31, out);
+    else
+        DrawRegular<P, Colours256, Colour>(span, tiles, attr1, out);
+}
+
+template <typename P, bool Colours256>
+void DrawObjWith(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
+                 P* out) {
+    switch (colour) {
+    case ObjColour::Plain: DrawObj<P, Colours256, ObjPlain>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Keep: break;
+    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::BlendIfTarget: DrawObj<P, Colours256, ObjBlendIfTarget>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend>(span, tiles, attr0, attr1, out); break;
+    }
+}
+
+}  // namespace
+
+template <typename P>
+void DrawSprites(int priority, int line, P* out) {
+    const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
+    const bool oneDimensional = dispcnt & 0x40;
+    const bool bitmapMode = (dispcnt & 7) >= 3;
+    // Entry 0 is drawn last, so lower numbers end up in front.
+    for (int i = 127; i >= 0; --i) {
+        const uint8_t* attrs = OamRam + 8 * i;
+        const uint32_t attr0 = Load16(attrs), attr1 = Load16(attrs + 2), attr2 = Load16(attrs + 4);
+        if (static_cast<int>((attr2 >> 10) & 3) != priority) continue;
+        const bool affine = attr0 & 0x100, doubleOrHidden = attr0 & 0x200;
+        if (doubleOrHidden && !affine) continue;
+
+        ObjSpan span;
+        const uint32_t shapeSize = (attr0 >> 14) * 4 + (attr1 >> 14);
+        span.w = ObjWidthTable[shapeSize];
+        span.h = ObjHeightTable[shapeSize];
+        const int scale = affine && doubleOrHidden ? 2 : 1;
+        span.W = span.w * scale;
+        span.H = span.h * scale;
+
+        // A sprite whose Y is 160 or more enters from the top edge.
+        const int y = static_cast<int>(attr0 & 0xFF);
+        if (y < ScreenHeight) {
+            if (line < y || line >= y + span.H) continue;
+            span.Row = line - y;
+        } else {
+            if (line >= y + span.H - 256) continue;
+            span.Row = line + 256 - y;
+        }
+        // A sprite whose X is 240 or more enters from the left edge.
+        const int x = static_cast<int>(attr1 & 0x1FF);
+        if (x < ScreenWidth) {
+            span.First = 0;
+            span.End = std::min(span.W, ScreenWidth - x);
+            span.Screen = x;
+        } else {
+            if (x + span.W <= 512) continue;
+            span.First = 512 - x;
+            span.End = span.W;
+            span.Screen = 0;
+        }
+
+        const bool colours256 = attr0 & 0x2000;
+        uint32_t tile = attr2 & 0x3FF;
+        if (colours256 && !oneDimensional) tile &= ~1u;
+        // In the bitmap modes the lower half of sprite tile memory holds the bitmap.
+        if (bitmapMode && tile < 512) continue;
+        const ObjColour colour = ChooseObjColour((attr0 >> 10) & 3);
+        const ObjTiles tiles{ObjTileBase + tile * 32, oneDimensional ? static_cast<uint32_t>(span.w / 8)
+                                                      : colours256   ? 16u
+                                                                     : 32u};
+        if (colours256) {
+            span.Palette = HostPalette.data() + 256;
+            DrawObjWith<P, true>(colour, span, tiles, attr0, attr1, out);
+        } else {
+            span.Palette = HostPalette.data() + 256 + 16 * (attr2 >> 12);
+            DrawObjWith<P, false>(colour, span, tiles, attr0, attr1, out);
+        }
+    }
+}
+
+template void DrawSprites<uint16_t>(int, int, uint16_t*);
+template void DrawSprites<uint32_t>(int, int, uint32_t*);

@@ -1,0 +1,101 @@
+// Text backgrounds: maps of 8 x 8 tiles in 16 or 256 colours, 256 or 512
+// pixels wide and high. A line is fetched over the whole width of the map,
+// starting at map column 0; the horizontal scroll is applied by the composer.
+#include "video/renderer.h"
+
+std::array<std::array<uint16_t, 256>, 16> NibbleTable;
+
+void BuildNibbleTable() {
+    for (uint32_t bank = 0; bank < 16; ++bank)
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint32_t low = b & 15, high = b >> 4;
+            const uint32_t l = low ? bank * 16 + low : 0;
+            const uint32_t h = high ? bank * 16 + high : 0;
+            NibbleTable[bank][b] = static_cast<uint16_t>(l + 256 * h);
+        }
+}
+
+namespace {
+
+// Calls tile(map entry, first line-buffer entry) for each map entry of
+// background line y, left to right; columns 32-63 of a 512-wide map come from
+// the next screen block.
+template <typename Tile>
+void WalkMap(int width, uint32_t screenBase, uint32_t y, Tile tile) {
+    const uint32_t row = (y >> 3) * 64;
+    int k = 0;
+    for (uint32_t block = 0; k < width; ++block) {
+        uint32_t a = screenBase + block * 0x800 + row;
+        for (int i = 0; i < 32; ++i, a += 2, k += 8) tile(Load16(VideoRam + (a & 0x1FFFE)), k);
+    }
+}
+
+}  // namespace
+
+void FetchLine4(int width, int, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
+    uint16_t* const line = BgLine[bg].data();
+    const uint32_t r = y & 7;
+    WalkMap(width, screenBase, y, [&](uint32_t entry, int k) {
+        const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
+        const uint32_t bytes = Load32(VideoRam + ((charBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
+        const auto& nibbles = NibbleTable[entry >> 12];
+        uint16_t* dst = line + k;
+        if (entry & 0x400) {
+            for (int i = 3; i >= 0; --i, dst += 2) {
+                const uint32_t v = nibbles[(bytes >> (8 * i)) & 0xFF];
+                dst[0] = static_cast<uint16_t>(v >> 8);
+                dst[1] = static_cast<uint16_t>(v & 0xFF);
+            }
+        } else {
+            for (int i = 0; i < 4; ++i, dst += 2) {
+                const uint32_t v = nibbles[(bytes >> (8 * i)) & 0xFF];
+                dst[0] = static_cast<uint16_t>(v & 0xFF);
+                dst[1] = static_cast<uint16_t>(v >> 8);
+            }
+        }
+    });
+}
+
+void FetchLine8(int width, int, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
+    const uint32_t mode = DisplayMode();
+    if ((mode == 1 && bg == 2) || (mode == 2 && bg >= 2)) {
+        FetchAffineLine(width, charBase, screenBase, bg);
+        return;
+    }
+    uint16_t* const line = BgLine[bg].data();
+    const uint32_t r = y & 7;
+    WalkMap(width, screenBase, y, [&](uint32_t entry, int k) {
+        const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
+        const uint8_t* src = VideoRam + ((charBase + (entry & 0x3FF) * 64 + 8 * tileRow) & 0x1FFF8);
+        uint16_t* dst = line + k;
+        if (entry & 0x400)
+            for (int i = 0; i < 8; ++i) dst[i] = src[7 - i];
+        else
+            for (int i = 0; i < 8; ++i) dst[i] = src[i];
+    });
+}
+
+template <typename P>
+void DrawTextBackground(int bg, P* out) {
+    const uint32_t control = BgControl(bg);
+    const uint32_t size = control >> 14;
+    const int width = (size & 1) ? 512 : 256;
+    const int height = (size & 2) ? 512 : 256;
+    const int scroll = IoRead16(Reg::BG0HOFS + 4 * bg) & (width - 1);
+    uint32_t y = (CurrentLine() + (IoRead16(Reg::BG0VOFS + 4 * bg) & 0x1FF)) & (height - 1);
+    // The lower quarters of a 512 x 512 map are screen blocks 2 and 3.
+    uint32_t screenBase = ((control >> 8) & 31) * 0x800;
+    if (size == 3 && y > 255) screenBase += 0x800;
+    // Vertical mosaic rounds the scrolled position, so the blocks move with the map.
+    if (MosaicHeight() != 0 && (control & 0x40)) y -= y % (MosaicHeight() + 1);
+    const uint32_t charBase = ((control >> 2) & 3) * 0x4000;
+    if (control & 0x80)
+        FetchLine8(width, height, charBase, screenBase, bg, y);
+    else
+        FetchLine4(width, height, charBase, screenBase, bg, y);
+    ComposeBgLine(bg, scroll, width, out);
+    ApplyMosaicH(out, bg);
+}
+
+template void DrawTextBackground<uint16_t>(int, uint16_t*);
+template void DrawTextBackground<uint32_t>(int, uint32_t*);
