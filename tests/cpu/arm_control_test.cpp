@@ -261,3 +261,30 @@ TEST_F(ArmMachine, ThumbMessageHasFourDigits) {
 
 }  // namespace
 }  // namespace armtest
+
+namespace armtest {
+namespace {
+
+TEST_F(ArmMachine, EmulatedServiceTakesItsNumberFromBits23To16) {
+    Program({0xEF060000});  // swi 0x60000: Div
+    CpuState.R[0] = static_cast<uint32_t>(-7);
+    CpuState.R[1] = 2;
+    EXPECT_EQ(RunCpu(0), ArmCycleCost[3] + 20);  // the service's cycles come off the budget
+    EXPECT_EQ(CpuState.R[0], static_cast<uint32_t>(-3));
+    EXPECT_EQ(CpuState.R[1], static_cast<uint32_t>(-1));
+    EXPECT_EQ(CpuState.R[3], 3u);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+}
+
+TEST_F(ArmMachine, HaltingServiceEndsTheBudget) {
+    Program({0xEF020000,    // swi 0x20000: Halt
+             0xE3A00001});  // mov r0, #1
+    CpuState.R[0] = 0;
+    EXPECT_EQ(RunCpu(100), 100);
+    EXPECT_EQ(CpuHalted, 1);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+    EXPECT_EQ(CpuState.R[0], 0u);
+}
+
+}  // namespace
+}  // namespace armtest
