@@ -52,9 +52,5 @@ struct ArmLoop {
     [[gnu::always_inline]] void Reload() { Jump(CpuState.Pc); }
 };
 
-// Every handler returns true to go on with the budget loop, false when the
-// interpreter must return at once (a halting system call or the nesting
-// limit); Remaining then holds the budget that is not used.
-
 inline uint32_t& Reg(uint32_t n) { return CpuState.R[n]; }
 inline uint32_t CarryBit() { return (CpuState.Cpsr >> 29) & 1; }
