@@ -248,6 +248,35 @@ TEST_F(ThumbMachine, SystemCallWithoutSystemRomAdvances) {
     EXPECT_EQ(CpuState.ThumbState, 1);
 }
 
+TEST_F(ThumbMachine, SystemCallCyclesAreCharged) {
+    Place(WorkRamBase, {Swi(0x06)});  // Div: 20 cycles
+    R(0) = 100;
+    R(1) = 7;
+    EXPECT_EQ(RunCpu(0), 21);  // the service and the instruction itself
+    EXPECT_EQ(R(0), 14u);
+    EXPECT_EQ(R(1), 2u);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 2);
+}
+
+TEST_F(ThumbMachine, HaltingSystemCallReturnsTheWholeBudget) {
+    Place(WorkRamBase, {MovImm(0, 1), Swi(0x02), MovImm(1, 5)});
+    EXPECT_EQ(RunCpu(100), 100);
+    EXPECT_EQ(CpuHalted, 1);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 4);
+    EXPECT_EQ(R(1), 0u);
+    EXPECT_EQ(RunCpu(50), 50);  // nothing runs while halted
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 4);
+}
+
+TEST_F(ThumbMachine, RewindingSystemCallRepeats) {
+    Place(WorkRamBase, {Swi(0x0B)});  // CpuSet with mode 2 moves nothing
+    R(2) = 0x02000004;
+    RunCpu(0);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase);
+    RunCpu(0);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase);
+}
+
 TEST_F(ThumbMachine, SystemCallWithSystemRomEntersSupervisorMode) {
     SystemRomLoaded = 1;
     const uint32_t a = WorkRamBase + 0x40;
