@@ -188,6 +188,17 @@ TEST_F(ThumbMachine, BxToArmAndBackInOneBudget) {
     EXPECT_EQ(NestDepth, 0);
 }
 
+TEST_F(ThumbMachine, BxToArmAtTheNestingLimitReturnsAtOnce) {
+    NestDepth = 8;
+    Place(WorkRamBase, {Bx(2)});
+    R(2) = WorkRamBase + 0x400;
+    EXPECT_EQ(RunCpu(10), 0);  // nothing of the budget was used
+    EXPECT_EQ(CurrentInterpreter, RunArm);
+    EXPECT_EQ(CpuState.ThumbState, 0);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 0x400);
+    NestDepth = 0;
+}
+
 TEST_F(ThumbMachine, SequentialExecutionWrapsAtTheEndOfTheBuffer) {
     // Work RAM is 32 KB mirrored over its slot: 0x03008000 is 0x03000000 again.
     Place(0x03007FFE, {MovImm(0, 1)});
