@@ -110,6 +110,15 @@ TEST_F(ThumbMachine, BranchWithLink) {
     }
 }
 
+TEST_F(ThumbMachine, SecondHalfAloneLandsOnAHalfword) {
+    // R14 still odd from an earlier BL: the target drops bit 0.
+    Place(WorkRamBase, {BlLow(0x10)});
+    R(14) = WorkRamBase + 0x201;
+    Step();
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 0x210);
+    EXPECT_EQ(R(14), (WorkRamBase + 2) | 1);
+}
+
 TEST_F(ThumbMachine, BranchWithLinkSplitAcrossBudgets) {
     // In the cartridge each half costs the whole budget of 4.
     const uint32_t a = CartBase + 0x200;
