@@ -218,6 +218,7 @@ setup_thumb:
     set_io16 BG0CNT, 0x1F01         @ BG0: priority 1, screen block 31
     set_io16 BLDCNT, 0x00F1         @ fade from black: BG0, sprites, backdrop
     set_io16 BLDY, 16
+    set_io16 BLDALPHA, 0x0010       @ semi-transparent balls stay opaque during the fade
     set_io16 DISPCNT, 0x1140
 
     @ Sound: master on, tone channel 1 and FIFO A on both sides.
