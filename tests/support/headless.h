@@ -28,6 +28,14 @@ inline std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+// Splits a command line at blanks (the tests' paths contain none).
+inline std::vector<std::string> SplitArgs(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    return args;
+}
+
 // The arguments follow the program name; nothing goes through a shell.
 inline HeadlessResult RunHeadless(const std::vector<std::string>& args) {
     HeadlessResult result;
