@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "support/headless.h"
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>

@@ -2,7 +2,6 @@
 // every two frames after the first seven, and the file holds what the
 // cartridge plays.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>

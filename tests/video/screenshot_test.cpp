@@ -4,7 +4,6 @@
 
 #include "support/headless.h"
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
