@@ -33,7 +33,7 @@ struct ArmLoop {
     }
     [[gnu::always_inline]] uint32_t Fetch() {
         if ((Pc >> 24) != FetchSlot) [[unlikely]] {
-            if (Pc & 2) return DirectRead32(Pc);
+            if (Pc & 2) return DirectFetch32(Pc);
             FollowRegion();
         }
         return Load32(FetchBase + (Pc & FetchMask));
