@@ -110,6 +110,15 @@ TEST_F(ThumbMachine, BranchWithLink) {
     }
 }
 
+TEST_F(ThumbMachine, SecondHalfAloneLandsOnAHalfword) {
+    // R14 still odd from an earlier BL: the target drops bit 0.
+    Place(WorkRamBase, {BlLow(0x10)});
+    R(14) = WorkRamBase + 0x201;
+    Step();
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 0x210);
+    EXPECT_EQ(R(14), (WorkRamBase + 2) | 1);
+}
+
 TEST_F(ThumbMachine, BranchWithLinkSplitAcrossBudgets) {
     // In the cartridge each half costs the whole budget of 4.
     const uint32_t a = CartBase + 0x200;
@@ -188,6 +197,17 @@ TEST_F(ThumbMachine, BxToArmAndBackInOneBudget) {
     EXPECT_EQ(NestDepth, 0);
 }
 
+TEST_F(ThumbMachine, BxToArmAtTheNestingLimitReturnsAtOnce) {
+    NestDepth = 8;
+    Place(WorkRamBase, {Bx(2)});
+    R(2) = WorkRamBase + 0x400;
+    EXPECT_EQ(RunCpu(10), 0);  // nothing of the budget was used
+    EXPECT_EQ(CurrentInterpreter, RunArm);
+    EXPECT_EQ(CpuState.ThumbState, 0);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 0x400);
+    NestDepth = 0;
+}
+
 TEST_F(ThumbMachine, SequentialExecutionWrapsAtTheEndOfTheBuffer) {
     // Work RAM is 32 KB mirrored over its slot: 0x03008000 is 0x03000000 again.
     Place(0x03007FFE, {MovImm(0, 1)});
@@ -246,6 +266,35 @@ TEST_F(ThumbMachine, SystemCallWithoutSystemRomAdvances) {
     EXPECT_EQ(R(0), 9u);
     EXPECT_EQ(CpuState.Pc, WorkRamBase + 4);
     EXPECT_EQ(CpuState.ThumbState, 1);
+}
+
+TEST_F(ThumbMachine, SystemCallCyclesAreCharged) {
+    Place(WorkRamBase, {Swi(0x06)});  // Div: 20 cycles
+    R(0) = 100;
+    R(1) = 7;
+    EXPECT_EQ(RunCpu(0), 21);  // the service and the instruction itself
+    EXPECT_EQ(R(0), 14u);
+    EXPECT_EQ(R(1), 2u);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 2);
+}
+
+TEST_F(ThumbMachine, HaltingSystemCallReturnsTheWholeBudget) {
+    Place(WorkRamBase, {MovImm(0, 1), Swi(0x02), MovImm(1, 5)});
+    EXPECT_EQ(RunCpu(100), 100);
+    EXPECT_EQ(CpuHalted, 1);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 4);
+    EXPECT_EQ(R(1), 0u);
+    EXPECT_EQ(RunCpu(50), 50);  // nothing runs while halted
+    EXPECT_EQ(CpuState.Pc, WorkRamBase + 4);
+}
+
+TEST_F(ThumbMachine, RewindingSystemCallRepeats) {
+    Place(WorkRamBase, {Swi(0x0B)});  // CpuSet with mode 2 moves nothing
+    R(2) = 0x02000004;
+    RunCpu(0);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase);
+    RunCpu(0);
+    EXPECT_EQ(CpuState.Pc, WorkRamBase);
 }
 
 TEST_F(ThumbMachine, SystemCallWithSystemRomEntersSupervisorMode) {
