@@ -8,6 +8,9 @@
 // long multiplies, which are not emulated.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "core/bus.h"
 #include "cpu/cpu.h"
 #include "tests/cpu/cartridge_fixture.h"
@@ -41,7 +44,16 @@ TEST_P(ArmCartridgeStop, StopsAtAnEncodingThatIsNotEmulated) {
     EXPECT_EQ(CpuState.R[12], c.FailedTest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArmCartridgeStop, ::testing::ValuesIn(StopCases));
+// Test names from the image path: tests/jsmolka/arm__arm.gba -> jsmolka_arm__arm.
+std::string StopCaseName(const ::testing::TestParamInfo<StopCase>& info) {
+    std::string name = info.param.Image + 6;
+    name = name.substr(0, name.size() - 4);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmCartridgeStop, ::testing::ValuesIn(StopCases), StopCaseName);
 
 TEST_F(ArmCartridge, FuzzArmDataProcessingEndsTesting) {
     if (!Boot("tests/fuzzarm/ARM_DataProcessing.gba")) GTEST_SKIP() << "test cartridges not found";
