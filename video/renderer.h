@@ -169,8 +169,11 @@ void ComposeBitmapLine(P* out);
 // Coarsens the composed line into blocks after background bg, when it has mosaic on.
 template <typename P>
 void ApplyMosaicH(P* out, int bg);
+// Sprites: the entries covering a line are collected once, before the
+// line's priority passes draw them.
+void CollectLineSprites(int line);
 template <typename P>
-void DrawSprites(int priority, int line, P* out);
+void DrawSprites(int priority, P* out);
 
 // Fetch, compose and mosaic of one background of each kind.
 template <typename P>
