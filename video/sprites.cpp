@@ -2,6 +2,8 @@
 // time. Regular sprites are read from their tiles with optional flips; affine
 // sprites through a 2 x 2 matrix from OAM, optionally in a double-size box.
 // Sprites ignore the windows, never write PixelLayer and have no mosaic.
+#include <cstring>
+
 #include "video/renderer.h"
 
 namespace {
@@ -137,17 +139,43 @@ int BoxHeight(uint32_t attr0, uint32_t attr1) {
 
 }  // namespace
 
-void CollectLineSprites(int line) {
-    for (PrioritySprites& p : LineSprites) p.Count = 0;
-    for (int i = 127; i >= 0; --i) {
+namespace {
+
+// The vertical placement of every entry, decoded from the attributes when
+// object memory differs from the copy it was decoded from (in most frames
+// once, after the game's update in the vertical blank). A sprite whose Y is
+// 160 or more enters from the top edge, so its top is Y - 256.
+struct OamLayout {
+    std::array<uint8_t, OamRamSize> Copy;
+    bool Decoded = false;
+    std::array<int16_t, 128> Top;
+    std::array<uint8_t, 128> Height;  // of the bounding box; 0 when hidden
+    std::array<uint8_t, 128> Priority;
+};
+OamLayout Layout;
+
+void DecodeOamLayout() {
+    std::memcpy(Layout.Copy.data(), OamRam, OamRamSize);
+    Layout.Decoded = true;
+    for (int i = 0; i < 128; ++i) {
         const uint8_t* attrs = OamRam + 8 * i;
         const uint32_t attr0 = Load16(attrs);
-        // A sprite whose Y is 160 or more enters from the top edge; one
-        // unsigned compare tests the row against the box.
         const int y = static_cast<int>(attr0 & 0xFF);
-        const int row = line - y + (y < ScreenHeight ? 0 : 256);
-        if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(BoxHeight(attr0, Load16(attrs + 2)))) continue;
-        PrioritySprites& p = LineSprites[(Load16(attrs + 4) >> 10) & 3];
+        Layout.Top[i] = static_cast<int16_t>(y < ScreenHeight ? y : y - 256);
+        Layout.Height[i] = static_cast<uint8_t>(BoxHeight(attr0, Load16(attrs + 2)));
+        Layout.Priority[i] = static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3);
+    }
+}
+
+}  // namespace
+
+void CollectLineSprites(int line) {
+    if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
+    for (PrioritySprites& p : LineSprites) p.Count = 0;
+    for (int i = 127; i >= 0; --i) {
+        const int row = line - Layout.Top[i];
+        if (static_cast<uint32_t>(row) >= Layout.Height[i]) continue;
+        PrioritySprites& p = LineSprites[Layout.Priority[i]];
         p.Sprites[p.Count++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(row)};
     }
 }
