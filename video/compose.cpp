@@ -14,13 +14,15 @@ Paint PaintFor(uint32_t firstBit) {
 }
 
 // Screen columns x0..x1-1 take entry x + offset of the background line.
-template <typename P, Paint Op>
+// Without windows every column may show the layer, and the mask is not read.
+template <typename P, Paint Op, bool Windowed>
 void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
-    const uint8_t bit = static_cast<uint8_t>(1u << bg);
     const uint8_t layer = static_cast<uint8_t>(bg + 1);
     for (int x = x0; x < x1; ++x) {
         const uint32_t index = entries[x + offset];
-        if (index == 0 || !(WindowMask[x] & bit)) continue;
+        if (index == 0) continue;
+        if constexpr (Windowed)
+            if (!((WindowMask[x] >> bg) & 1)) continue;
         uint32_t q = HostPalette[index];
         if constexpr (Op == Paint::Blend) {
             if (IsSecondTarget(x)) q = Blend(q, out[x]);
@@ -34,12 +36,20 @@ void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P*
     }
 }
 
-template <typename P, Paint Op>
+template <typename P, Paint Op, bool Windowed>
 void ComposeWrapped(int bg, int scroll, int width, P* out) {
     const uint16_t* entries = BgLine[bg].data();
     const int n = scroll + ScreenWidth < width ? ScreenWidth : width - scroll;
-    ComposeSpan<P, Op>(entries, scroll, 0, n, bg, out);
-    ComposeSpan<P, Op>(entries, -n, n, ScreenWidth, bg, out);
+    ComposeSpan<P, Op, Windowed>(entries, scroll, 0, n, bg, out);
+    ComposeSpan<P, Op, Windowed>(entries, -n, n, ScreenWidth, bg, out);
+}
+
+template <typename P, Paint Op>
+void ComposeWindowed(int bg, int scroll, int width, P* out) {
+    if (WindowsEnabled())
+        ComposeWrapped<P, Op, true>(bg, scroll, width, out);
+    else
+        ComposeWrapped<P, Op, false>(bg, scroll, width, out);
 }
 
 }  // namespace
@@ -47,10 +57,10 @@ void ComposeWrapped(int bg, int scroll, int width, P* out) {
 template <typename P>
 void ComposeBgLine(int bg, int scroll, int width, P* out) {
     switch (PaintFor(1u << bg)) {
-    case Paint::Plain: ComposeWrapped<P, Paint::Plain>(bg, scroll, width, out); break;
-    case Paint::Blend: ComposeWrapped<P, Paint::Blend>(bg, scroll, width, out); break;
-    case Paint::Brighten: ComposeWrapped<P, Paint::Brighten>(bg, scroll, width, out); break;
-    case Paint::Darken: ComposeWrapped<P, Paint::Darken>(bg, scroll, width, out); break;
+    case Paint::Plain: ComposeWindowed<P, Paint::Plain>(bg, scroll, width, out); break;
+    case Paint::Blend: ComposeWindowed<P, Paint::Blend>(bg, scroll, width, out); break;
+    case Paint::Brighten: ComposeWindowed<P, Paint::Brighten>(bg, scroll, width, out); break;
+    case Paint::Darken: ComposeWindowed<P, Paint::Darken>(bg, scroll, width, out); break;
     }
 }
 

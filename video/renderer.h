@@ -41,8 +41,9 @@ extern std::array<uint8_t, ScreenWidth> PixelLayer;
 // The layer-enable set (WININ bits) that applies at each pixel.
 extern std::array<uint8_t, ScreenWidth> WindowMask;
 // Two 4-bit pixels of one byte to two palette indices: [bank][byte] is
-// L + 256 * H, with 0 for a transparent nibble in every bank.
-extern std::array<std::array<uint16_t, 256>, 16> NibbleTable;
+// L + 65536 * H, two line-buffer entries in one word, with 0 for a
+// transparent nibble in every bank.
+extern std::array<std::array<uint32_t, 256>, 16> NibbleTable;
 void BuildNibbleTable();
 
 // Display register offsets read by the renderer.
@@ -158,6 +159,9 @@ ObjColour ChooseObjColour(uint32_t objMode);
 // ---- Line steps ----------------------------------------------------------------
 
 void ComputeWindowMask(int line);
+// Any of windows 0, 1 and the object window on (DISPCNT bits 13-15): without
+// them WindowMask is all ones.
+inline bool WindowsEnabled() { return IoRead16(Reg::DISPCNT) & 0xE000; }
 
 // Paints BgLine[bg] (palette indices) at horizontal offset scroll into the
 // line; width is where the background wraps to its column 0.

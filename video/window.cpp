@@ -24,7 +24,7 @@ void PaintWindow(int n, uint32_t dispcnt, int line) {
 
 void ComputeWindowMask(int line) {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
-    WindowMask.fill((dispcnt & 0xE000) ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
+    WindowMask.fill(WindowsEnabled() ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
     PaintWindow(1, dispcnt, line);
     PaintWindow(0, dispcnt, line);
 }
