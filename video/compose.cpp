@@ -70,11 +70,12 @@ namespace {
 // every pixel is opaque, 0 painting black; with it, 0 is transparent.
 enum class BitmapPaint { Opaque, SkipZero, BlendOnly, Brighten, Darken };
 
-template <typename P, BitmapPaint Op>
-void ComposeBitmapSpan(P* __restrict out) {
+template <typename P, BitmapPaint Op, bool Windowed>
+void ComposeBitmapWindowed(P* __restrict out) {
     const uint16_t* entries = BgLine[2].data();
     for (int x = 0; x < ScreenWidth; ++x) {
-        if (!(WindowMask[x] & 0x04)) continue;
+        if constexpr (Windowed)
+            if (!(WindowMask[x] & 0x04)) continue;
         const uint32_t v = entries[x];
         if constexpr (Op == BitmapPaint::BlendOnly) {
             // Only blended pixels change; PixelLayer keeps what lies beneath.
@@ -90,6 +91,14 @@ void ComposeBitmapSpan(P* __restrict out) {
             PixelLayer[x] = 3;
         }
     }
+}
+
+template <typename P, BitmapPaint Op>
+void ComposeBitmapSpan(P* out) {
+    if (WindowsEnabled())
+        ComposeBitmapWindowed<P, Op, true>(out);
+    else
+        ComposeBitmapWindowed<P, Op, false>(out);
 }
 
 }  // namespace
