@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/memory.h"
+#include "cpu/alu.h"
 #include "cpu/cpu.h"
 #include "cpu/direct_read.h"
 
@@ -51,6 +52,3 @@ struct ArmLoop {
     void Store() const { CpuState.Pc = Pc; }
     [[gnu::always_inline]] void Reload() { Jump(CpuState.Pc); }
 };
-
-inline uint32_t& Reg(uint32_t n) { return CpuState.R[n]; }
-inline uint32_t CarryBit() { return (CpuState.Cpsr >> 29) & 1; }

@@ -4,27 +4,13 @@
 #include <array>
 #include <cstring>
 
+#include "cpu/alu.h"
 #include "cpu/arm_decode.h"
 #include "cpu/arm_loop.h"
 #include "cpu/byte_dispatch.h"
 #include "cpu/cpu.h"
 
 namespace {
-
-// Bit f of entry c: condition c passes with the flags NZCV = f.
-constexpr std::array<uint16_t, 16> ConditionTable = [] {
-    std::array<uint16_t, 16> table{};
-    for (uint32_t f = 0; f < 16; ++f) {
-        const bool n = f & 8, z = f & 4, c = f & 2, v = f & 1;
-        const bool pass[16] = {z,  !z, c,          !c,        n,           !n,          v,    !v,
-                               c && !z, !c || z, n == v, n != v, !z && n == v, z || n != v, true, false};
-        for (uint32_t cond = 0; cond < 16; ++cond)
-            if (pass[cond]) table[cond] |= static_cast<uint16_t>(1u << f);
-    }
-    return table;
-}();
-
-inline bool ConditionPasses(uint32_t cond, uint32_t cpsr) { return (ConditionTable[cond] >> (cpsr >> 28)) & 1; }
 
 constexpr char BadConditionMessage[] = "错误的条件代码";
 

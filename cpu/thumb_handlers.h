@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/bus.h"
-#include "cpu/arm_alu.h"
+#include "cpu/alu.h"
 #include "cpu/cpu.h"
 #include "cpu/thumb.h"
 
@@ -22,87 +22,37 @@ uint32_t RdField(uint32_t op) { return op & 7; }
 uint32_t RsField(uint32_t op) { return (op >> 3) & 7; }
 uint32_t RoField(uint32_t op) { return (op >> 6) & 7; }
 
-// The arithmetic of the ARM data-processing instructions. Plain additions
-// and subtractions take carry and overflow from the host's own flags; the
-// forms with a carry-in use the general a + b + carry (subtraction being
-// a + NOT b + carry, so C is NOT borrow).
+// The arithmetic of the ARM data-processing instructions (cpu/alu.h), with
+// the flags written into Cpsr.
 [[gnu::always_inline]] inline uint32_t Flagged(const AluSum& sum) {
     SetNzcv(sum);
     return sum.Value;
 }
 
-[[gnu::always_inline]] inline uint32_t AddFlags(uint32_t a, uint32_t b) {
-    uint32_t r;
-    int32_t signedResult;
-    const bool carry = __builtin_add_overflow(a, b, &r);
-    const bool overflow = __builtin_add_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
-    return Flagged({r, carry, overflow});
-}
-
-[[gnu::always_inline]] inline uint32_t SubFlags(uint32_t a, uint32_t b) {
-    uint32_t r;
-    int32_t signedResult;
-    const bool borrow = __builtin_sub_overflow(a, b, &r);
-    const bool overflow = __builtin_sub_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
-    return Flagged({r, !borrow, overflow});
-}
-
+uint32_t AddFlags(uint32_t a, uint32_t b) { return Flagged(Add(a, b)); }
+uint32_t SubFlags(uint32_t a, uint32_t b) { return Flagged(Subtract(a, b)); }
 uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
 uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
 
-template <uint32_t Cond>
-[[gnu::always_inline]] inline bool ConditionPassed(uint32_t cpsr) {
-    const bool n = cpsr & FlagN, z = cpsr & FlagZ, c = cpsr & FlagC, v = cpsr & FlagV;
-    if constexpr (Cond == 0x0) return z;
-    else if constexpr (Cond == 0x1) return !z;
-    else if constexpr (Cond == 0x2) return c;
-    else if constexpr (Cond == 0x3) return !c;
-    else if constexpr (Cond == 0x4) return n;
-    else if constexpr (Cond == 0x5) return !n;
-    else if constexpr (Cond == 0x6) return v;
-    else if constexpr (Cond == 0x7) return !v;
-    else if constexpr (Cond == 0x8) return c && !z;
-    else if constexpr (Cond == 0x9) return !c || z;
-    else if constexpr (Cond == 0xA) return n == v;
-    else if constexpr (Cond == 0xB) return n != v;
-    else if constexpr (Cond == 0xC) return !z && n == v;
-    else return z || n != v;  // 0xD, LE
+// The result of a shift with N, Z and C written into Cpsr.
+[[gnu::always_inline]] inline uint32_t Shifted(const ShifterOut& out) {
+    SetNzc(out.Value, out.Carry);
+    return out.Value;
 }
 
 // ---- Shifts by immediate and the three-operand add/subtract (0x00-0x1F) ----
 
-enum ShiftKind : uint32_t { ShiftLsl, ShiftLsr, ShiftAsr, ShiftRor };
-
 template <ShiftKind Kind>
 [[gnu::always_inline]] inline int32_t ShiftImmediate(uint32_t op) {
-    const uint32_t v = Reg(RsField(op));
-    const uint32_t n = (op >> 6) & 31;
-    uint32_t r;
-    if constexpr (Kind == ShiftLsl) {
-        if (n == 0) {
-            r = v;
-            SetNz(r);
-        } else {
-            r = v << n;
-            SetNzc(r, (v >> (32 - n)) & 1);
-        }
-    } else if constexpr (Kind == ShiftLsr) {
-        // An encoded amount of 0 means 32.
-        r = n == 0 ? 0 : v >> n;
-        SetNzc(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
-    } else {
-        r = static_cast<uint32_t>(static_cast<int32_t>(v) >> (n == 0 ? 31 : n));
-        SetNzc(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
-    }
-    Reg(RdField(op)) = r;
+    Reg(RdField(op)) = Shifted(ShiftByImmediateAmount<Kind>(Reg(RsField(op)), (op >> 6) & 31, CarryBit()));
     return 2;
 }
 
-template <bool Immediate, bool Subtract>
+template <bool Immediate, bool IsSubtract>
 [[gnu::always_inline]] inline int32_t AddSubtract3(uint32_t op) {
     const uint32_t a = Reg(RsField(op));
     const uint32_t b = Immediate ? RoField(op) : Reg(RoField(op));
-    Reg(RdField(op)) = Subtract ? SubFlags(a, b) : AddFlags(a, b);
+    Reg(RdField(op)) = IsSubtract ? SubFlags(a, b) : AddFlags(a, b);
     return 2;
 }
 
@@ -126,33 +76,6 @@ template <uint32_t Kind, uint32_t Rx>
 
 // ---- Register ALU operations (0x40-0x43) -----------------------------------
 
-// Shift by the low byte of a register, with the carry rules of amounts 0, 32
-// and above 32. Sets N, Z and C.
-template <ShiftKind Kind>
-[[gnu::always_inline]] inline uint32_t ShiftByRegister(uint32_t v, uint32_t amount) {
-    uint32_t r = v;
-    uint32_t carry = CarryBit();
-    if (amount != 0) {
-        if constexpr (Kind == ShiftLsl) {
-            r = amount < 32 ? v << amount : 0;
-            carry = amount < 32 ? (v >> (32 - amount)) & 1 : amount == 32 ? v & 1 : 0;
-        } else if constexpr (Kind == ShiftLsr) {
-            r = amount < 32 ? v >> amount : 0;
-            carry = amount < 32 ? (v >> (amount - 1)) & 1 : amount == 32 ? v >> 31 : 0;
-        } else if constexpr (Kind == ShiftAsr) {
-            const uint32_t n = amount < 32 ? amount : 31;
-            r = static_cast<uint32_t>(static_cast<int32_t>(v) >> n);
-            carry = amount < 32 ? (v >> (amount - 1)) & 1 : v >> 31;
-        } else {
-            const uint32_t n = amount & 31;
-            r = std::rotr(v, static_cast<int>(n));
-            carry = n == 0 ? v >> 31 : (v >> (n - 1)) & 1;
-        }
-    }
-    SetNzc(r, carry);
-    return r;
-}
-
 // Group g holds the ALU operations 4g to 4g + 3; bits 7-6 pick one of them.
 template <uint32_t Group>
 [[gnu::always_inline]] inline int32_t AluOperation(uint32_t op) {
@@ -163,15 +86,15 @@ template <uint32_t Group>
         switch (which) {
         case 0: d &= s; SetNz(d); break;
         case 1: d ^= s; SetNz(d); break;
-        case 2: d = ShiftByRegister<ShiftLsl>(d, s & 0xFF); break;
-        default: d = ShiftByRegister<ShiftLsr>(d, s & 0xFF); break;
+        case 2: d = Shifted(ShiftByRegisterAmount<ShiftLsl>(d, s & 0xFF, CarryBit())); break;
+        default: d = Shifted(ShiftByRegisterAmount<ShiftLsr>(d, s & 0xFF, CarryBit())); break;
         }
     } else if constexpr (Group == 1) {
         switch (which) {
-        case 0: d = ShiftByRegister<ShiftAsr>(d, s & 0xFF); break;
+        case 0: d = Shifted(ShiftByRegisterAmount<ShiftAsr>(d, s & 0xFF, CarryBit())); break;
         case 1: d = AdcFlags(d, s); break;
         case 2: d = SbcFlags(d, s); break;
-        default: d = ShiftByRegister<ShiftRor>(d, s & 0xFF); break;
+        default: d = Shifted(ShiftByRegisterAmount<ShiftRor>(d, s & 0xFF, CarryBit())); break;
         }
     } else if constexpr (Group == 2) {
         switch (which) {
@@ -363,7 +286,7 @@ template <uint32_t Rx>
 
 template <uint32_t Cond>
 [[gnu::always_inline]] inline int32_t BranchConditional(uint32_t op) {
-    return ThumbBranchStep[ConditionPassed<Cond>(CpuState.Cpsr)][op & 0xFF];
+    return ThumbBranchStep[ConditionPasses(Cond, CpuState.Cpsr)][op & 0xFF];
 }
 
 // Bits 10-0 as a signed number, multiplied by 2^Shift.
