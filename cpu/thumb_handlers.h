@@ -284,9 +284,12 @@ template <uint32_t Rx>
 
 // ---- Branches, SWI and the undefined high bytes ----------------------------
 
+// The condition is a branch of the host, not an index: the host predicts
+// it and fetches on without waiting for the flags.
 template <uint32_t Cond>
 [[gnu::always_inline]] inline int32_t BranchConditional(uint32_t op) {
-    return ThumbBranchStep[ConditionPasses(Cond, CpuState.Cpsr)][op & 0xFF];
+    if (ConditionPasses(Cond, CpuState.Cpsr)) return ThumbBranchStep[1][op & 0xFF];
+    return ThumbBranchStep[0][op & 0xFF];
 }
 
 // Bits 10-0 as a signed number, multiplied by 2^Shift.
