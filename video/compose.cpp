@@ -13,27 +13,48 @@ Paint PaintFor(uint32_t firstBit) {
     return byEffect[Effects.Effect];
 }
 
-// Screen columns x0..x1-1 take entry x + offset of the background line.
+// Screen column x takes entry x + offset of the background line.
 // Without windows every column may show the layer, and the mask is not read.
+// Opaque: the entry is known not to be transparent.
+template <typename P, Paint Op, bool Windowed, bool Opaque>
+[[gnu::always_inline]] inline void ComposePixel(const uint16_t* entries, int offset, int x, int bg,
+                                                P* __restrict out) {
+    const uint32_t index = entries[x + offset];
+    if constexpr (!Opaque)
+        if (index == 0) return;
+    if constexpr (Windowed)
+        if (!((WindowMask[x] >> bg) & 1)) return;
+    uint32_t q = HostPalette[index];
+    if constexpr (Op == Paint::Blend) {
+        if (IsSecondTarget(x)) q = Blend(q, out[x]);
+    } else if constexpr (Op == Paint::Brighten) {
+        q = Brighten(q);
+    } else if constexpr (Op == Paint::Darken) {
+        q = Darken(q);
+    }
+    out[x] = static_cast<P>(q);
+    PixelLayer[x] = static_cast<uint8_t>(bg + 1);
+}
+
+// Screen columns x0..x1-1, four at a time where it can: four transparent
+// entries (one 64-bit test) leave the line as it is, four opaque ones are
+// painted without testing each.
 template <typename P, Paint Op, bool Windowed>
 void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
-    const uint8_t layer = static_cast<uint8_t>(bg + 1);
-    for (int x = x0; x < x1; ++x) {
-        const uint32_t index = entries[x + offset];
-        if (index == 0) continue;
-        if constexpr (Windowed)
-            if (!((WindowMask[x] >> bg) & 1)) continue;
-        uint32_t q = HostPalette[index];
-        if constexpr (Op == Paint::Blend) {
-            if (IsSecondTarget(x)) q = Blend(q, out[x]);
-        } else if constexpr (Op == Paint::Brighten) {
-            q = Brighten(q);
-        } else if constexpr (Op == Paint::Darken) {
-            q = Darken(q);
+    constexpr uint64_t LowBits = 0x0001000100010001, HighBits = 0x8000800080008000;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        uint64_t four;
+        __builtin_memcpy(&four, entries + x + offset, 8);
+        if (four == 0) continue;
+        // No entry is 0 exactly when no lane borrows in four - 1 per lane.
+        if (((four - LowBits) & ~four & HighBits) == 0) {
+            for (int i = 0; i < 4; ++i) ComposePixel<P, Op, Windowed, true>(entries, offset, x + i, bg, out);
+        } else {
+            for (int i = 0; i < 4; ++i) ComposePixel<P, Op, Windowed, false>(entries, offset, x + i, bg, out);
         }
-        out[x] = static_cast<P>(q);
-        PixelLayer[x] = layer;
     }
+    for (; x < x1; ++x) ComposePixel<P, Op, Windowed, false>(entries, offset, x, bg, out);
 }
 
 template <typename P, Paint Op, bool Windowed>
