@@ -14,7 +14,7 @@ Paint PaintFor(uint32_t firstBit) {
 }
 
 // Screen column x takes entry x + offset of the background line.
-// Without windows every column may show the layer, and the mask is not read.
+// Windowed: the mask is tested per pixel (it differs along the line).
 // Opaque: the entry is known not to be transparent.
 template <typename P, Paint Op, bool Windowed, bool Opaque>
 [[gnu::always_inline]] inline void ComposePixel(const uint16_t* entries, int offset, int x, int bg,
@@ -67,10 +67,11 @@ void ComposeWrapped(int bg, int scroll, int width, P* out) {
 
 template <typename P, Paint Op>
 void ComposeWindowed(int bg, int scroll, int width, P* out) {
-    if (WindowsEnabled())
-        ComposeWrapped<P, Op, true>(bg, scroll, width, out);
-    else
-        ComposeWrapped<P, Op, false>(bg, scroll, width, out);
+    switch (WindowsFor(1u << bg)) {
+    case LayerWindow::Hidden: break;
+    case LayerWindow::Shown: ComposeWrapped<P, Op, false>(bg, scroll, width, out); break;
+    case LayerWindow::PerPixel: ComposeWrapped<P, Op, true>(bg, scroll, width, out); break;
+    }
 }
 
 }  // namespace
@@ -116,10 +117,11 @@ void ComposeBitmapWindowed(P* __restrict out) {
 
 template <typename P, BitmapPaint Op>
 void ComposeBitmapSpan(P* out) {
-    if (WindowsEnabled())
-        ComposeBitmapWindowed<P, Op, true>(out);
-    else
-        ComposeBitmapWindowed<P, Op, false>(out);
+    switch (WindowsFor(0x04)) {
+    case LayerWindow::Hidden: break;
+    case LayerWindow::Shown: ComposeBitmapWindowed<P, Op, false>(out); break;
+    case LayerWindow::PerPixel: ComposeBitmapWindowed<P, Op, true>(out); break;
+    }
 }
 
 }  // namespace

@@ -159,9 +159,16 @@ ObjColour ChooseObjColour(uint32_t objMode);
 // ---- Line steps ----------------------------------------------------------------
 
 void ComputeWindowMask(int line);
-// Any of windows 0, 1 and the object window on (DISPCNT bits 13-15): without
-// them WindowMask is all ones.
-inline bool WindowsEnabled() { return IoRead16(Reg::DISPCNT) & 0xE000; }
+// Set by ComputeWindowMask when WindowMask holds one value over the whole
+// line (no window is on, or only the outside set applies), so that a layer
+// is tested once instead of per pixel.
+extern bool WindowMaskUniform;
+// How a layer (WindowMask bit) meets the windows of the line.
+enum class LayerWindow { Hidden, Shown, PerPixel };
+inline LayerWindow WindowsFor(uint32_t bit) {
+    if (!WindowMaskUniform) return LayerWindow::PerPixel;
+    return (WindowMask[0] & bit) ? LayerWindow::Shown : LayerWindow::Hidden;
+}
 
 // Paints BgLine[bg] (palette indices) at horizontal offset scroll into the
 // line; width is where the background wraps to its column 0.
