@@ -141,29 +141,40 @@ int BoxHeight(uint32_t attr0, uint32_t attr1) {
 
 namespace {
 
-// The vertical placement of every entry, decoded from the attributes when
-// object memory differs from the copy it was decoded from (in most frames
-// once, after the game's update in the vertical blank). A sprite whose Y is
-// 160 or more enters from the top edge, so its top is Y - 256.
+// The entries that can appear on screen at all, in drawing order, with their
+// vertical placement: decoded from the attributes when object memory differs
+// from the copy they were decoded from (in most frames once, after the
+// game's update in the vertical blank). A sprite whose Y is 160 or more enters
+// from the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
+// wholly above or below the screen are left out.
+struct OamCandidate {
+    int16_t Top;
+    uint8_t Height;  // of the bounding box
+    uint8_t Entry;
+    uint8_t Priority;
+};
 struct OamLayout {
     std::array<uint8_t, OamRamSize> Copy;
     bool Decoded = false;
-    std::array<int16_t, 128> Top;
-    std::array<uint8_t, 128> Height;  // of the bounding box; 0 when hidden
-    std::array<uint8_t, 128> Priority;
+    int Count = 0;
+    std::array<OamCandidate, 128> Candidates;
 };
 OamLayout Layout;
 
 void DecodeOamLayout() {
     std::memcpy(Layout.Copy.data(), OamRam, OamRamSize);
     Layout.Decoded = true;
-    for (int i = 0; i < 128; ++i) {
+    Layout.Count = 0;
+    for (int i = 127; i >= 0; --i) {
         const uint8_t* attrs = OamRam + 8 * i;
         const uint32_t attr0 = Load16(attrs);
         const int y = static_cast<int>(attr0 & 0xFF);
-        Layout.Top[i] = static_cast<int16_t>(y < ScreenHeight ? y : y - 256);
-        Layout.Height[i] = static_cast<uint8_t>(BoxHeight(attr0, Load16(attrs + 2)));
-        Layout.Priority[i] = static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3);
+        const int top = y < ScreenHeight ? y : y - 256;
+        const int height = BoxHeight(attr0, Load16(attrs + 2));
+        if (height == 0 || top >= ScreenHeight || top + height <= 0) continue;
+        Layout.Candidates[Layout.Count++] = {static_cast<int16_t>(top), static_cast<uint8_t>(height),
+                                             static_cast<uint8_t>(i),
+                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3)};
     }
 }
 
@@ -172,11 +183,12 @@ void DecodeOamLayout() {
 void CollectLineSprites(int line) {
     if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
     for (PrioritySprites& p : LineSprites) p.Count = 0;
-    for (int i = 127; i >= 0; --i) {
-        const int row = line - Layout.Top[i];
-        if (static_cast<uint32_t>(row) >= Layout.Height[i]) continue;
-        PrioritySprites& p = LineSprites[Layout.Priority[i]];
-        p.Sprites[p.Count++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(row)};
+    for (int n = 0; n < Layout.Count; ++n) {
+        const OamCandidate& c = Layout.Candidates[n];
+        const int row = line - c.Top;
+        if (static_cast<uint32_t>(row) >= c.Height) continue;
+        PrioritySprites& p = LineSprites[c.Priority];
+        p.Sprites[p.Count++] = {c.Entry, static_cast<uint8_t>(row)};
     }
 }
 
