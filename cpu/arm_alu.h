@@ -13,12 +13,13 @@
     const uint32_t rm = Reg(op & 15);
     const uint32_t amount = (op >> 7) & 31;
     const uint32_t c = CarryBit();
-    switch ((op >> 5) & 3) {
-    case 0: return ShiftByImmediateAmount<ShiftLsl>(rm, amount, c);
-    case 1: return ShiftByImmediateAmount<ShiftLsr>(rm, amount, c);
-    case 2: return ShiftByImmediateAmount<ShiftAsr>(rm, amount, c);
-    default: return ShiftByImmediateAmount<ShiftRor>(rm, amount, c);
-    }
+    // LSL first: with an amount of 0 it is the plain register operand.
+    const uint32_t kind = (op >> 5) & 3;
+    if (kind == ShiftLsl) [[likely]]
+        return ShiftByImmediateAmount<ShiftLsl>(rm, amount, c);
+    if (kind == ShiftLsr) return ShiftByImmediateAmount<ShiftLsr>(rm, amount, c);
+    if (kind == ShiftAsr) return ShiftByImmediateAmount<ShiftAsr>(rm, amount, c);
+    return ShiftByImmediateAmount<ShiftRor>(rm, amount, c);
 }
 
 // Rm shifted by the low byte of Rs. The processor reads its registers one
