@@ -172,6 +172,13 @@ int main(int argc, char** argv) {
     }
     CurrentStatusLogSink = nullptr;
     MachineReset();
+    // The window program falls back to the emulated services without a word;
+    // a runner asked for a particular image says that it could not be used.
+    if (BIOSEnable && !SystemRomLoaded) {
+        RunnerError("cannot load system ROM: %s", BIOSRom);
+        MachineShutdown();
+        return 2;
+    }
 
     for (auto& step : runner.BeforeRun)
         if (!step()) {
