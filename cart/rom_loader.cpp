@@ -187,5 +187,8 @@ bool LoadRom(const char* path) {
 }
 
 bool LoadSystemRom(const char* path) {
+    // Like a cartridge's, a path that does not fit the 256-byte name buffers
+    // (the BIOSRom setting) is refused rather than used.
+    if (std::strlen(path) >= PathBufferSize) return false;
     return ReadImage(path, {SystemRom, SystemRomSize, IsSystemRomSize, nullptr});
 }

@@ -22,7 +22,8 @@ extern int SaveStoreRefused;  // the last LoadRom was refused for that reason
 extern const char* const SaveStoreFailedLog;
 extern const char* const SaveStoreFailedMessage;
 inline constexpr const char* ProgramCaption = "Wrenhollowgate";
-// Reads a 16 KB system-ROM image into SystemRom.
+// Reads a 16 KB system-ROM image into SystemRom. False also for a path of
+// 256 characters or more.
 bool LoadSystemRom(const char* path);
 // True when the file begins with the zip signature "PK".
 bool IsZipFile(const char* path);
