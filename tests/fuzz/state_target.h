@@ -86,9 +86,12 @@ inline void FuzzPlayMovie(const uint8_t* data, size_t size) {
         const size_t used = BuildFuzzState(data + 1, size - 1, movie);
         Store32(movie.data(), MovieSignature);
         movie.insert(movie.end(), data + 1 + used, data + size);
-        std::vector<uint8_t> compressed;
-        if (!GzipCompress(movie.data(), movie.size(), compressed)) std::abort();
-        path = FuzzFile("movie.wgm", compressed.data(), compressed.size());
+        // The fastest compression level: the file is only the carrier here.
+        path = std::string(FuzzFolder()) + "/movie.wgm";
+        gzFile file = gzopen(path.c_str(), "wb1");
+        if (!file || gzwrite(file, movie.data(), static_cast<unsigned>(movie.size())) != static_cast<int>(movie.size()))
+            std::abort();
+        gzclose(file);
     } else {
         path = FuzzFile("movie.wgm", data + 1, size - 1);
     }
