@@ -1,5 +1,8 @@
 // The ARM decode: one handler per value of bits 27-20, resolved at compile
-// time, so the interpreter's dispatch is a single indexed jump.
+// time, so the interpreter's dispatch is a single indexed jump. Every handler
+// returns true to go on with the budget loop, false when the interpreter
+// must return at once (a halting system call or the nesting limit);
+// Remaining then holds the budget that is not used.
 #pragma once
 
 #include <cstdint>

@@ -33,7 +33,7 @@ struct ArmLoop {
     }
     [[gnu::always_inline]] uint32_t Fetch() {
         if ((Pc >> 24) != FetchSlot) [[unlikely]] {
-            if (Pc & 2) return DirectRead32(Pc);
+            if (Pc & 2) return DirectFetch32(Pc);
             FollowRegion();
         }
         return Load32(FetchBase + (Pc & FetchMask));
@@ -51,10 +51,6 @@ struct ArmLoop {
     void Store() const { CpuState.Pc = Pc; }
     [[gnu::always_inline]] void Reload() { Jump(CpuState.Pc); }
 };
-
-// Every handler returns true to go on with the budget loop, false when the
-// interpreter must return at once (a halting system call or the nesting
-// limit); Remaining then holds the budget that is not used.
 
 inline uint32_t& Reg(uint32_t n) { return CpuState.R[n]; }
 inline uint32_t CarryBit() { return (CpuState.Cpsr >> 29) & 1; }

@@ -2,22 +2,33 @@
 // the ARM instruction fetch and every ARM data load use them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "core/memory.h"
 
-// A word at any address. With bit 1 clear it is the aligned word (bit 0 is
-// ignored); with bit 1 set the halfword above is joined to the one below, so
-// a + 2 yields the containing word rotated by 16 and a + 3 the bytes a - 1
-// to a + 2. Both halves use the mask of a's slot, so nothing is read outside
-// its buffer.
-inline uint32_t DirectRead32(uint32_t a) {
+// An instruction word at any address. With bit 1 clear it is the aligned
+// word (bit 0 is ignored); with bit 1 set the halfword above is joined to
+// the one below, so a + 2 yields the bytes a to a + 3 and a + 3 the bytes
+// a - 1 to a + 2. Both halves use the mask of a's slot, so nothing is read
+// outside its buffer.
+inline uint32_t DirectFetch32(uint32_t a) {
     const uint32_t slot = a >> 24;
     const uint8_t* base = PageTable.Base[slot];
     const uint32_t mask = PageTable.Mask[slot];
     if (!(a & 2)) [[likely]]
         return Load32(base + (a & mask & ~3u));
     return (static_cast<uint32_t>(Load16(base + ((a + 2) & mask & ~1u))) << 16) | Load16(base + (a & mask & ~1u));
+}
+
+// A data word at any address: as the fetch, except that a word address + 2
+// reads the containing word rotated by 16, as the processor's load rotator
+// delivers it.
+inline uint32_t DirectRead32(uint32_t a) {
+    if ((a & 3) != 2) [[likely]]
+        return DirectFetch32(a);
+    const uint32_t slot = a >> 24;
+    return std::rotr(Load32(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~3u)), 16);
 }
 
 // The halfword containing a (an odd address reads the halfword below it).

@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libpng-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-arm-none-eabi binutils-arm-none-eabi
+  lame
 )
 
 missing=()

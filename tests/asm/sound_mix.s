@@ -5,20 +5,8 @@
 
     .equ IO, 0x04000000
 
-    .arm
-    .section .text
-    .global _start
-_start:
-    b       start
-    .fill   156, 1, 0               @ logo area
-    .ascii  "SOUNDMIX    "
-    .ascii  "ASME"
-    .ascii  "01"
-    .byte   0x96, 0, 0
-    .fill   7, 1, 0
-    .byte   0
-    .byte   0                       @ header checksum (patched)
-    .byte   0, 0
+    .include "cart_header.inc"
+    cart_header "SOUNDMIX    ", "ASME"
 
 start:
     mov     r0, #IO

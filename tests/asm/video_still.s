@@ -1,21 +1,8 @@
 @ A still picture in bitmap mode 3 for the screenshot tests: four marked
 @ pixels on a black screen, then an endless loop (ARM code only).
 
-    .arm
-    .section .text
-    .global _start
-_start:
-    b       start
-
-    .fill   156, 1, 0               @ logo area
-    .ascii  "VIDEOSTILL  "          @ title
-    .ascii  "AWGV"                  @ game code
-    .ascii  "01"                    @ maker code
-    .byte   0x96, 0, 0              @ fixed byte, unit code, device type
-    .fill   7, 1, 0
-    .byte   0                       @ software version
-    .byte   0                       @ header checksum (patched)
-    .byte   0, 0
+    .include "cart_header.inc"
+    cart_header "VIDEOSTILL  ", "AWGV"
 
 start:
     mov     r0, #0x04000000

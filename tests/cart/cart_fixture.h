@@ -15,17 +15,14 @@
 #include "cart/savemem.h"
 #include "core/memory.h"
 #include "host/options.h"
+#include "support/machine_fixture.h"
 
-class CartTest : public ::testing::Test {
+class CartTest : public MachineTest {
 protected:
     std::filesystem::path Dir;
 
     void SetUp() override {
-        BIOSEnable = 0;
-        SkipIntros = 0;
-        AllowROMWrites = 0;
-        SavedRomWord = 0;
-        ASSERT_TRUE(MachineInit());
+        MachineTest::SetUp();
         char pattern[] = "/tmp/wg-cart-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Dir = pattern;
@@ -37,7 +34,7 @@ protected:
         EepromState = EepromIdle;
     }
     void TearDown() override {
-        MachineShutdown();
+        MachineTest::TearDown();
         std::filesystem::remove_all(Dir);
     }
 

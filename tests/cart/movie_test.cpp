@@ -79,7 +79,7 @@ TEST_F(Movies, MovieOfOnlyAStateStopsAtTheFirstFrame) {
     raw.resize(MovieHeaderSize);
     std::vector<uint8_t> packed;
     ASSERT_TRUE(GzipCompress(raw.data(), raw.size(), packed));
-    WriteFile(path, packed);
+    WriteFile(path.filename().string(), packed);
 
     ASSERT_TRUE(MovieStart(path.c_str(), MoviePlaying));
     EXPECT_EQ(MemRead32(0x03000000), 0u);
@@ -103,7 +103,7 @@ TEST_F(Movies, BrokenMovieChangesNothing) {
     for (const std::vector<uint8_t>* bad : {&shortState, &otherSignature}) {
         std::vector<uint8_t> packed;
         ASSERT_TRUE(GzipCompress(bad->data(), bad->size(), packed));
-        WriteFile(path, packed);
+        WriteFile(path.filename().string(), packed);
         EXPECT_FALSE(MovieStart(path.c_str(), MoviePlaying));
         EXPECT_EQ(MovieState, MovieNone);
         EXPECT_EQ(SaveStateToMemory(), before);

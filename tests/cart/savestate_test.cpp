@@ -113,7 +113,7 @@ TEST_F(SaveStates, BadFilesChangeNothing) {
     for (const Case& c : cases) {
         const auto path = Dir / (std::string(c.name) + ".wgs");
         if (c.compressed) WriteGzip(path, *c.raw);
-        else WriteFile(path, *c.raw);
+        else WriteFile(path.filename().string(), *c.raw);
         Scribble(0x99);
         const std::vector<uint8_t> before = SaveStateToMemory();
         EXPECT_FALSE(LoadState(path.c_str(), 0)) << c.name;
@@ -125,9 +125,9 @@ TEST_F(SaveStates, BadFilesChangeNothing) {
 
 TEST_F(SaveStates, GzipCutInTheMiddleIsRefused) {
     ASSERT_TRUE(SaveState(nullptr, 0));
-    std::vector<uint8_t> file = ReadFile(Dir / "game.wgs");
+    std::vector<uint8_t> file = ReadFile(PathOf("game.wgs"));
     file.resize(file.size() / 2);
-    WriteFile(Dir / "cut.wgs", file);
+    WriteFile("cut.wgs", file);
     const std::vector<uint8_t> before = SaveStateToMemory();
     EXPECT_FALSE(LoadState((Dir / "cut.wgs").c_str(), 0));
     EXPECT_EQ(SaveStateToMemory(), before);
@@ -136,9 +136,9 @@ TEST_F(SaveStates, GzipCutInTheMiddleIsRefused) {
 TEST_F(SaveStates, FailedWriteKeepsTheOldFile) {
     Scribble(1);
     ASSERT_TRUE(SaveState(nullptr, 0));
-    const std::vector<uint8_t> old = ReadFile(Dir / "game.wgs");
+    const std::vector<uint8_t> old = ReadFile(PathOf("game.wgs"));
     EXPECT_FALSE(SaveState((Dir / "no-such-folder" / "x.wgs").c_str(), 0));
-    EXPECT_EQ(ReadFile(Dir / "game.wgs"), old);
+    EXPECT_EQ(ReadFile(PathOf("game.wgs")), old);
 }
 
 }  // namespace

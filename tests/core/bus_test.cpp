@@ -1,7 +1,7 @@
 // Widths, alignment and the byte rules of the bus, and the I/O write side effects.
 #include "core/bus.h"
 #include "core/scheduler.h"
-#include "machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The memory map: mirroring, the null region, reset contents and ROM protection.
 #include "core/bus.h"
-#include "machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

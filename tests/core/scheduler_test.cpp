@@ -3,7 +3,7 @@
 #include "core/bus.h"
 #include "core/scheduler.h"
 #include "cpu/cpu.h"
-#include "machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "core/bus.h"
 #include "core/interrupts.h"
 #include "core/scheduler.h"
-#include "machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

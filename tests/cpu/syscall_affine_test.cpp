@@ -8,17 +8,16 @@
 #include "cpu/cpu.h"
 #include "cpu/syscall.h"
 #include "host/options.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
-class AffineService : public ::testing::Test {
+class AffineService : public MachineTest {
 protected:
     void SetUp() override {
-        BIOSEnable = 0;
-        ASSERT_TRUE(MachineInit());
+        MachineTest::SetUp();
         CpuState.R.fill(0);
     }
-    void TearDown() override { MachineShutdown(); }
 };
 
 // 2.14 fixed-point sine and cosine of angle step a (of 256), truncated.

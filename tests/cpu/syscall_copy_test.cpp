@@ -5,20 +5,19 @@
 #include "core/memory.h"
 #include "cpu/cpu.h"
 #include "host/options.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
 constexpr uint32_t Src = 0x02000100, Dst = 0x02001000;
 
-class CopyService : public ::testing::Test {
+class CopyService : public MachineTest {
 protected:
     void SetUp() override {
-        BIOSEnable = 0;
-        ASSERT_TRUE(MachineInit());
+        MachineTest::SetUp();
         CpuState.R.fill(0);
         for (uint32_t i = 0; i < 64; ++i) MemWrite8(Src + i, 0x10 + i);
     }
-    void TearDown() override { MachineShutdown(); }
 
     static int32_t Call(uint32_t n, uint32_t r0, uint32_t r1, uint32_t r2) {
         CpuState.R[0] = r0;

@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "cpu/cpu.h"
 #include "host/options.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
@@ -16,14 +17,12 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t In = 0x02010000;  // compressed data in external RAM
 constexpr uint32_t Out = 0x02000000;
 
-class Decompress : public ::testing::Test {
+class Decompress : public MachineTest {
 protected:
     void SetUp() override {
-        BIOSEnable = 0;
-        ASSERT_TRUE(MachineInit());
+        MachineTest::SetUp();
         CpuState.R.fill(0);
     }
-    void TearDown() override { MachineShutdown(); }
 
     static void Put(uint32_t address, const Bytes& data) {
         for (size_t i = 0; i < data.size(); ++i) MemWrite8(address + static_cast<uint32_t>(i), data[i]);

@@ -10,17 +10,16 @@
 #include "cpu/cpu.h"
 #include "cpu/syscall.h"
 #include "host/options.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
-class SystemCall : public ::testing::Test {
+class SystemCall : public MachineTest {
 protected:
     void SetUp() override {
-        BIOSEnable = 0;
-        ASSERT_TRUE(MachineInit());
+        MachineTest::SetUp();
         CpuState.R.fill(0);
     }
-    void TearDown() override { MachineShutdown(); }
 
     static void SetRegs(uint32_t r0, uint32_t r1, uint32_t r2 = 0, uint32_t r3 = 0) {
         CpuState.R[0] = r0;

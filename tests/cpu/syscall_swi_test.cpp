@@ -7,20 +7,19 @@
 #include "core/scheduler.h"
 #include "cpu/cpu.h"
 #include "host/options.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
 constexpr uint32_t Code = 0x03000000;  // work RAM: 1 cycle per instruction
 
-class ArmSwi : public ::testing::Test {
+class ArmSwi : public MachineTest {
 protected:
     void SetUp() override {
-        BIOSEnable = 0;
-        ASSERT_TRUE(MachineInit());
+        MachineTest::SetUp();
         ASSERT_FALSE(SystemRomLoaded);
         CpuState.Pc = Code;
     }
-    void TearDown() override { MachineShutdown(); }
 
     static uint32_t Swi(uint32_t n) { return 0xEF000000 | n << 16; }
 };

@@ -1,6 +1,7 @@
 // The headless runner's debugger options on a tiny cartridge.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#include "support/headless.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,16 +32,9 @@ protected:
 
     // Runs the runner with the cartridge first; returns the exit status.
     static int Run(const std::string& options, std::string& output) {
-        const std::string command =
-            std::string(WG_BUILD_DIR) + "/wg-headless " + Cartridge + " " + options + " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        output.clear();
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const HeadlessResult result = RunHeadless(SplitArgs(Cartridge + " " + options));
+        output = result.Out;
+        return result.Status;
     }
 
     static bool HasLine(const std::string& output, const std::string& line) {

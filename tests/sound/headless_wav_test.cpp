@@ -2,24 +2,20 @@
 // every two frames after the first seven, and the file holds what the
 // cartridge plays.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/headless.h"
 #include "temp_dir.h"
 
 namespace {
 
 const std::string Fixture = std::string(WG_ASM_DIR) + "/sound_mix.bin";
 
-int RunHeadless(const std::string& options) {
-    const std::string command = std::string(WG_BUILD_DIR) + "/wg-headless " + Fixture + " " + options + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunFixture(const std::string& options) { return RunHeadless(SplitArgs(Fixture + " " + options)).Status; }
 
 std::vector<int16_t> Side(const std::vector<uint8_t>& wav, int side) {
     std::vector<int16_t> out;
@@ -52,7 +48,7 @@ TEST(HeadlessWav, BlocksFollowTheVirtualDevice) {
     } cases[] = {{0, 0}, {1, 7}, {2, 7}, {3, 8}, {4, 8}, {5, 9}, {20, 16}};
     for (const auto& c : cases) {
         const std::string wav = dir.File("run" + std::to_string(c.frames) + ".wav");
-        ASSERT_EQ(RunHeadless("--frames " + std::to_string(c.frames) + " --wav '" + wav + "'"), 0);
+        ASSERT_EQ(RunFixture("--frames " + std::to_string(c.frames) + " --wav " + wav), 0);
         const std::vector<uint8_t> f = ReadFileBytes(wav);
         const uint32_t data = c.blocks * 5880;
         EXPECT_EQ(f.size(), 44 + data) << c.frames;
@@ -66,7 +62,7 @@ TEST(HeadlessWav, RecordsTheToneAndTheSampleChannel) {
     TempDir dir;
     ASSERT_FALSE(dir.Path.empty());
     const std::string wav = dir.File("mix.wav");
-    ASSERT_EQ(RunHeadless("--frames 120 --wav " + wav), 0);
+    ASSERT_EQ(RunFixture("--frames 120 --wav " + wav), 0);
     const std::vector<uint8_t> f = ReadFileBytes(wav);
     ASSERT_EQ(f.size(), 44u + (7 + 59) * 5880u);
     const std::vector<int16_t> left = Side(f, 0);
@@ -88,7 +84,7 @@ TEST(HeadlessWav, RecordsTheToneAndTheSampleChannel) {
 }
 
 TEST(HeadlessWav, UncreatableFileIsRefused) {
-    EXPECT_EQ(RunHeadless("--frames 1 --wav /nonexistent/folder/x.wav"), 2);
+    EXPECT_EQ(RunFixture("--frames 1 --wav /nonexistent/folder/x.wav"), 2);
 }
 
 }  // namespace

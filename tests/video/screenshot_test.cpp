@@ -1,8 +1,9 @@
 // The headless runner's frame buffer and screenshots, end to end: a still
 // mode 3 picture (tests/asm/video_still.s) taken at both depths.
 #include <gtest/gtest.h>
+
+#include "support/headless.h"
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -42,10 +43,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(Dir); }
 
     static int Run(const std::string& options) {
-        const std::string command = std::string(WG_BUILD_DIR) + "/wg-headless " + WG_ASM_DIR +
-                                    "/video_still.bin " + options + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunHeadless(SplitArgs(std::string(WG_ASM_DIR) + "/video_still.bin " + options)).Status;
     }
 
     std::filesystem::path Dir;

@@ -45,23 +45,8 @@
     .equ IRQ_VECTOR,  0x03007FFC
     .equ IRQ_FLAGS,   0x03007FF8
 
-    .arm
-    .section .text
-    .global _start
-_start:
-    b       start
-
-    @ Header: logo area (left zero), title, codes; the fixed byte and the
-    @ checksum are filled in by wg-cartfix at build time.
-    .fill   156, 1, 0
-    .ascii  "WRENHOLLOW  "          @ title, 12 bytes at 0xA0
-    .ascii  "AWGE"                  @ game code
-    .ascii  "01"                    @ maker code
-    .byte   0x96, 0, 0              @ fixed byte, unit code, device type
-    .fill   7, 1, 0
-    .byte   0                       @ software version
-    .byte   0                       @ header checksum (patched)
-    .byte   0, 0
+    .include "cart_header.inc"
+    cart_header "WRENHOLLOW  ", "AWGE"
 
 start:
     mov     r12, #IO

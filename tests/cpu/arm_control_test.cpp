@@ -1,0 +1,290 @@
+// ARM status-register transfers, exception returns, BX, branches, SWI, the
+// coprocessor space and the encodings that stop the processor.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/cpu/arm_fixture.h"
+
+namespace armtest {
+namespace {
+
+TEST_F(ArmMachine, MsrFlagsOnlyChangesNzcv) {
+    Program({0xE128F000});  // msr cpsr_f, r0
+    CpuState.R[0] = 0xF00000D3;
+    Step();
+    EXPECT_EQ(CpuState.Cpsr, 0xF0000000u | ModeSystem);
+}
+
+TEST_F(ArmMachine, MsrControlReplacesTheWholeWordAndBanks) {
+    Program({0xE121F000});  // msr cpsr_c, r0
+    CpuState.R[0] = 0xA0000012;
+    const uint32_t systemStack = CpuState.R[13];
+    Step();
+    EXPECT_EQ(CpuState.Cpsr, 0xA0000012u);
+    EXPECT_EQ(CpuState.R[13], 0x03007FA0u);  // the IRQ stack set up by reset
+    EXPECT_EQ(CpuState.R13Bank[ModeSystem], systemStack);
+}
+
+TEST_F(ArmMachine, MsrInUserModeChangesOnlyFlags) {
+    Program({0xE12FF000});  // msr cpsr_fsxc, r0
+    SwitchMode(ModeUser);
+    CpuState.R[0] = 0x6000001F;
+    Step();
+    EXPECT_EQ(CpuState.Cpsr, 0x60000000u | ModeUser);
+}
+
+TEST_F(ArmMachine, MsrTBitDoesNotChangeTheInterpreter) {
+    Program({0xE12FF000});  // msr cpsr_fsxc, r0
+    CpuState.R[0] = FlagT | ModeSystem;
+    Step();
+    EXPECT_EQ(CpuState.Cpsr, FlagT | ModeSystem);
+    EXPECT_EQ(CpuState.ThumbState, 0);
+    EXPECT_EQ(CurrentInterpreter, &RunArm);
+}
+
+TEST_F(ArmMachine, MrsReadsCpsrAndTheModesSpsr) {
+    Program({0xE10F0000,    // mrs r0, cpsr
+             0xE14F1000});  // mrs r1, spsr
+    SwitchMode(0x40000000u | ModeIrq);
+    CpuState.SpsrBank[ModeIrq] = 0x1234;
+    Steps(2);
+    EXPECT_EQ(CpuState.R[0], 0x40000000u | ModeIrq);
+    EXPECT_EQ(CpuState.R[1], 0x1234u);
+}
+
+TEST_F(ArmMachine, MrsIntoPcDoesNotJump) {
+    Program({0xE10FF000});  // mrs pc, cpsr
+    Step();
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+}
+
+TEST_F(ArmMachine, MsrSpsrWritesTheShiftedOperandWhateverTheMask) {
+    Program({0xE168F000,    // msr spsr_f, r0
+             0xE168F0A1});  // the same encoding space with r1, lsr #1
+    CpuState.R[0] = 0x12345678;
+    CpuState.R[1] = 0x80;
+    Step();
+    EXPECT_EQ(CpuState.SpsrBank[ModeSystem], 0x12345678u);  // system mode's own slot
+    Step();
+    EXPECT_EQ(CpuState.SpsrBank[ModeSystem], 0x40u);
+}
+
+TEST_F(ArmMachine, SubsPcReturnsFromInterrupt) {
+    Program({0xE25EF004});  // subs pc, lr, #4
+    const uint32_t systemStack = CpuState.R[13];
+    CpuState.SpsrBank[ModeIrq] = 0x20000000u | ModeSystem;
+    SwitchMode(ModeIrq);
+    CpuState.R[14] = 0x03000104;
+    IrqReady = 0;
+    Step();
+    EXPECT_EQ(CpuState.Pc, 0x03000100u);
+    EXPECT_EQ(CpuState.Cpsr, 0x20000000u | ModeSystem);
+    EXPECT_EQ(CpuState.R[13], systemStack);
+    EXPECT_EQ(IrqReady, 1);
+    EXPECT_EQ(CpuState.ThumbState, 0);
+}
+
+TEST_F(ArmMachine, SubsPcSwitchesToThumbWhenTheSavedTBitIsSet) {
+    Program({0xE25EF004});  // subs pc, lr, #4
+    CpuState.SpsrBank[ModeIrq] = FlagT | ModeSystem;
+    SwitchMode(ModeIrq);
+    CpuState.R[14] = 0x08000206;
+    IrqReady = 0;
+    Step();  // budget 0: the switch is made but nothing nested runs
+    EXPECT_EQ(CpuState.Pc, 0x08000202u);
+    EXPECT_EQ(CpuState.ThumbState, 1);
+    EXPECT_EQ(CurrentInterpreter, &RunThumb);
+    EXPECT_EQ(IrqReady, 1);
+}
+
+TEST_F(ArmMachine, MovsPcReturnsWithoutEndingTheHandler) {
+    Program({0xE1B0F00E});  // movs pc, lr
+    CpuState.SpsrBank[ModeSupervisor] = ModeUser;
+    SwitchMode(ModeSupervisor);
+    CpuState.R[14] = 0x03000200;
+    IrqReady = 0;
+    Step();
+    EXPECT_EQ(CpuState.Pc, 0x03000200u);
+    EXPECT_EQ(Mode(), ModeUser);
+    EXPECT_EQ(IrqReady, 0);
+}
+
+TEST_F(ArmMachine, BxWithBitZeroEntersThumb) {
+    Program({0xE12FFF10});  // bx r0
+    CpuState.R[0] = 0x03000101;
+    Step();
+    EXPECT_EQ(CpuState.Pc, 0x03000100u);
+    EXPECT_TRUE(CpuState.Cpsr & FlagT);
+    EXPECT_EQ(CpuState.ThumbState, 1);
+    EXPECT_EQ(CurrentInterpreter, &RunThumb);
+}
+
+TEST_F(ArmMachine, BxWithBitOneStaysInArmAtTheWord) {
+    Program({0xE12FFF10});  // bx r0
+    CpuState.R[0] = 0x03000102;
+    Step();
+    EXPECT_EQ(CpuState.Pc, 0x03000100u);
+    EXPECT_FALSE(CpuState.Cpsr & FlagT);
+    EXPECT_EQ(CurrentInterpreter, &RunArm);
+}
+
+TEST_F(ArmMachine, BxAtTheNestingLimitReturnsAtOnce) {
+    Program({0xE12FFF10});  // bx r0
+    CpuState.R[0] = 0x03000101;
+    NestDepth = 8;
+    EXPECT_EQ(RunCpu(100), 0);  // nothing of the budget was used by this level
+    EXPECT_EQ(CurrentInterpreter, &RunThumb);
+    EXPECT_EQ(CpuState.Pc, 0x03000100u);
+    EXPECT_EQ(NestDepth, 8);
+}
+
+TEST_F(ArmMachine, BranchesAndLink) {
+    Program({0xEA00003E});  // b .+0x100
+    Step();
+    EXPECT_EQ(CpuState.Pc, CodeAt + 0x100);
+    Place(CodeAt + 0x100, {0xEBFFFFFC});  // bl .-8
+    Step();
+    EXPECT_EQ(CpuState.Pc, CodeAt + 0xF8);
+    EXPECT_EQ(CpuState.R[14], CodeAt + 0x104);
+}
+
+TEST_F(ArmMachine, AJumpIsChargedAtTheTargetRegionsRate) {
+    Program({0xE1A0F000,    // mov pc, r0
+             0xE3A01001});  // mov r1, #1
+    CpuState.R[0] = 0x08000000;
+    EXPECT_EQ(Step(), ArmCycleCost[8]);
+    CpuState.Pc = CodeAt + 4;
+    EXPECT_EQ(Step(), ArmCycleCost[3]);  // sequential: the work-RAM rate
+}
+
+TEST_F(ArmMachine, SoftwareInterruptWithoutSystemRomAdvances) {
+    Program({0xEF050000});  // swi 0x50000
+    Step();
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+    EXPECT_EQ(Mode(), ModeSystem);
+}
+
+TEST_F(ArmMachine, SoftwareInterruptEntersTheSystemRom) {
+    SystemRomLoaded = 1;
+    Program({0xEF050000});  // swi 0x50000
+    SetFlags(FlagN | FlagC);
+    const uint32_t before = CpuState.Cpsr;
+    EXPECT_EQ(Step(), ArmCycleCost[0]);
+    EXPECT_EQ(CpuState.Pc, 0x08u);
+    EXPECT_EQ(CpuState.SpsrBank[ModeSupervisor], before);
+    EXPECT_EQ(CpuState.Cpsr, ModeSupervisor);
+    EXPECT_EQ(CpuState.R[14], CodeAt + 4);
+    EXPECT_EQ(CpuState.R[13], 0x03007FE0u);
+}
+
+TEST_F(ArmMachine, SoftwareInterruptFromSupervisorKeepsTheReturnAddress) {
+    SystemRomLoaded = 1;
+    Program({0xEF000000});
+    SwitchMode(ModeSupervisor);
+    Step();
+    EXPECT_EQ(CpuState.R[14], CodeAt + 4);
+    EXPECT_EQ(CpuState.Pc, 0x08u);
+}
+
+TEST_F(ArmMachine, CoprocessorInstructionsDoNothing) {
+    Program({0xEE000100, 0xEC000000});
+    const CpuStateRecord before = CpuState;
+    Steps(2);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 8);
+    EXPECT_EQ(CpuState.R[0], before.R[0]);
+    EXPECT_EQ(CpuState.Cpsr, before.Cpsr);
+    EXPECT_EQ(CpuOk, 1);
+}
+
+struct UnemulatedCase {
+    uint32_t Opcode;
+    bool ClearsIrqReady;
+};
+
+const UnemulatedCase UnemulatedCases[] = {
+    {0xE3000000, true},   // 0x30
+    {0xE328F000, true},   // 0x32 msr cpsr_f, #0
+    {0xE368F000, true},   // 0x36 msr spsr_f, #0
+    {0xE3900001, true},   // 0x39 orrs r0, r0, #1
+    {0xE3F00000, true},   // 0x3F mvns r0, #0
+    {0xE8500003, true},   // 0x85 a block transfer form with S
+    {0xE9F00003, true},   // 0x9F
+    {0xED000000, true},   // 0xD0 coprocessor transfer
+    {0xE0B10392, false},  // umlals
+    {0xE0D10392, false},  // smulls
+    {0xE0F10392, false},  // smlals
+    {0xE02100B2, false},  // strh post-indexed with bit 21
+    {0xE13100B2, false},  // ldrh pre-indexed by register with write-back
+};
+
+class ArmUnemulated : public ArmMachine, public ::testing::WithParamInterface<UnemulatedCase> {};
+
+TEST_P(ArmUnemulated, StopsOnTheInstruction) {
+    const UnemulatedCase& c = GetParam();
+    Program({c.Opcode});
+    const CpuStateRecord before = CpuState;
+    EXPECT_EQ(Step(), 1);
+    char expected[CpuMessageSize];
+    std::snprintf(expected, sizeof expected, "尚未模拟的 ARM 指令 (PC=03000000, Opcode=%08x)", c.Opcode);
+    EXPECT_STREQ(CpuMessage, expected);
+    EXPECT_EQ(CpuState.Pc, CodeAt);
+    for (int r = 0; r < 15; ++r) EXPECT_EQ(CpuState.R[r], before.R[r]) << r;
+    EXPECT_EQ(CpuOk, 0);
+    EXPECT_EQ(IrqReady, c.ClearsIrqReady ? 0 : 1);
+
+    CpuMessage[0] = '\0';
+    Step();  // met again, reported again
+    EXPECT_STREQ(CpuMessage, expected);
+    EXPECT_EQ(CpuState.Pc, CodeAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmUnemulated, ::testing::ValuesIn(UnemulatedCases));
+
+TEST_F(ArmMachine, ConditionFifteenIsSkippedWithAMessage) {
+    Program({0xF3A00001});  // mov r0, #1 with condition 15
+    CpuState.R[0] = 0;
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(CpuState.R[0], 0u);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+    EXPECT_STREQ(CpuMessage, "错误的条件代码");
+    EXPECT_EQ(CpuOk, 1);
+}
+
+TEST_F(ArmMachine, ThumbMessageHasFourDigits) {
+    CpuState.Pc = 0x08000ABC;
+    UnemulatedThumb(0xB1);
+    EXPECT_STREQ(CpuMessage, "未模拟的 THUMB 指令 (PC=08000abc, Opcode=00b1)");
+    EXPECT_EQ(CpuOk, 0);
+    EXPECT_EQ(IrqReady, 1);
+}
+
+}  // namespace
+}  // namespace armtest
+
+namespace armtest {
+namespace {
+
+TEST_F(ArmMachine, EmulatedServiceTakesItsNumberFromBits23To16) {
+    Program({0xEF060000});  // swi 0x60000: Div
+    CpuState.R[0] = static_cast<uint32_t>(-7);
+    CpuState.R[1] = 2;
+    EXPECT_EQ(RunCpu(0), ArmCycleCost[3] + 20);  // the service's cycles come off the budget
+    EXPECT_EQ(CpuState.R[0], static_cast<uint32_t>(-3));
+    EXPECT_EQ(CpuState.R[1], static_cast<uint32_t>(-1));
+    EXPECT_EQ(CpuState.R[3], 3u);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+}
+
+TEST_F(ArmMachine, HaltingServiceEndsTheBudget) {
+    Program({0xEF020000,    // swi 0x20000: Halt
+             0xE3A00001});  // mov r0, #1
+    CpuState.R[0] = 0;
+    EXPECT_EQ(RunCpu(100), 100);
+    EXPECT_EQ(CpuHalted, 1);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+    EXPECT_EQ(CpuState.R[0], 0u);
+}
+
+}  // namespace
+}  // namespace armtest

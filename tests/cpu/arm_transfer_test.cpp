@@ -1,0 +1,291 @@
+// ARM memory transfers: the direct-read rules for unaligned loads, offsets
+// and write-back, halfword and signed loads, swaps and block transfers.
+#include <gtest/gtest.h>
+
+#include "core/io.h"
+#include "tests/cpu/arm_fixture.h"
+
+namespace armtest {
+namespace {
+
+uint32_t Word(uint32_t address) { return Load32(PagePointer(address)); }
+
+struct LoadCase {
+    const char* Text;
+    uint32_t Opcode;  // loads into r0 from [r1 ...]
+    uint32_t Offset;  // r1 = DataAt + Offset
+    uint32_t Result;
+};
+
+// Memory at DataAt: 80 F3 22 11 88 77 66 55.
+const LoadCase LoadCases[] = {
+    {"ldr aligned", 0xE5910000, 0, 0x1122F380},
+    {"ldr at +1 reads the word unrotated", 0xE5910000, 1, 0x1122F380},
+    {"ldr at +2 reads the word rotated by 16", 0xE5910000, 2, 0xF3801122},
+    {"ldr at +3 reads the bytes +2 to +5", 0xE5910000, 3, 0x77881122},
+    {"ldrh at an odd address reads the halfword below", 0xE1D100B0, 1, 0x0000F380},
+    {"ldrsh at an odd address sign-extends the halfword below", 0xE1D100F0, 1, 0xFFFFF380},
+    {"ldrsb", 0xE1D100D0, 1, 0xFFFFFFF3},
+    {"ldrsb with an immediate offset", 0xE1D100D1, 2, 0x00000011},
+    {"ldrb", 0xE5D10000, 4, 0x00000088},
+};
+
+class ArmLoad : public ArmMachine, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ArmLoad, DirectReadRules) {
+    const LoadCase& c = GetParam();
+    Place(DataAt, {0x1122F380, 0x55667788});
+    Program({c.Opcode});
+    CpuState.R[1] = DataAt + c.Offset;
+    Step();
+    EXPECT_EQ(CpuState.R[0], c.Result) << c.Text;
+    EXPECT_EQ(CpuState.R[1], DataAt + c.Offset) << c.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmLoad, ::testing::ValuesIn(LoadCases));
+
+struct AddressCase {
+    const char* Text;
+    uint32_t Opcode;  // r0 := [address]; r1 base, r2 index
+    uint32_t R1, R2;
+    bool CarryIn;
+    uint32_t Address;  // where the load reads
+    uint32_t R1After;
+};
+
+const AddressCase AddressCases[] = {
+    {"ldr r0, [r1, r2, lsl #2]", 0xE7910102, DataAt, 3, false, DataAt + 12, DataAt},
+    {"ldr r0, [r1, -r2, lsr #32]: offset 0", 0xE7110022, DataAt + 8, 0xFFFFFFFF, false, DataAt + 8, DataAt + 8},
+    {"ldr r0, [r1, r2, rrx]", 0xE7910062, DataAt + 4 - 0x80000001u, 2, true, DataAt + 4, DataAt + 4 - 0x80000001u},
+    {"ldrt r0, [r1], #4 writes back like ldr", 0xE4B10004, DataAt, 0, false, DataAt, DataAt + 4},
+    {"ldrh r0, [r1, #-2]!", 0xE17100B2, DataAt + 6, 0, false, DataAt + 4, DataAt + 4},
+    {"ldrh r0, [r1], r2", 0xE09100B2, DataAt + 8, 4, false, DataAt + 8, DataAt + 12},
+};
+
+class ArmAddress : public ArmMachine, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(ArmAddress, OffsetsAndWriteBack) {
+    const AddressCase& c = GetParam();
+    for (uint32_t i = 0; i < 8; ++i) Place(DataAt + 4 * i, {0x1000 + i * 4});
+    Program({c.Opcode});
+    CpuState.R[1] = c.R1;
+    CpuState.R[2] = c.R2;
+    SetFlags(c.CarryIn ? FlagC : 0);
+    Step();
+    EXPECT_EQ(CpuState.R[0], 0x1000 + (c.Address - DataAt)) << c.Text;
+    EXPECT_EQ(CpuState.R[1], c.R1After) << c.Text;
+    EXPECT_EQ(Flags(), c.CarryIn ? FlagC : 0) << c.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmAddress, ::testing::ValuesIn(AddressCases));
+
+TEST_F(ArmMachine, LoadIntoTheBaseSkipsWriteBack) {
+    Place(DataAt, {0xCAFEF00D});
+    Program({0xE4911004});  // ldr r1, [r1], #4
+    CpuState.R[1] = DataAt;
+    Step();
+    EXPECT_EQ(CpuState.R[1], 0xCAFEF00Du);
+}
+
+TEST_F(ArmMachine, StoreOfTheBaseStoresTheOldValue) {
+    Program({0xE4811004});  // str r1, [r1], #4
+    CpuState.R[1] = DataAt;
+    Step();
+    EXPECT_EQ(Word(DataAt), DataAt);
+    EXPECT_EQ(CpuState.R[1], DataAt + 4);
+}
+
+TEST_F(ArmMachine, StoresWithOffsets) {
+    Place(DataAt, {0, 0});
+    Program({0xE5A10004,    // str r0, [r1, #4]!
+             0xE5410001,    // strb r0, [r1, #-1]
+             0xE581F000});  // str pc, [r1]
+    CpuState.R[0] = 0xAABBCCDD;
+    CpuState.R[1] = DataAt;
+    Step();
+    EXPECT_EQ(Word(DataAt + 4), 0xAABBCCDDu);
+    EXPECT_EQ(CpuState.R[1], DataAt + 4);
+    Step();
+    EXPECT_EQ(Word(DataAt), 0xDD000000u);
+    EXPECT_EQ(CpuState.R[1], DataAt + 4);
+    Step();
+    EXPECT_EQ(Word(DataAt + 4), CodeAt + 8 + 8);  // the third instruction's address + 8
+}
+
+TEST_F(ArmMachine, LoadIntoPc) {
+    Place(DataAt, {0x03000101});
+    Program({0xE591F000,    // ldr pc, [r1]
+             0xE5D1F000});  // ldrb pc, [r1]
+    CpuState.R[1] = DataAt;
+    Step();
+    EXPECT_EQ(CpuState.Pc, 0x03000101u);  // exactly the loaded value
+    CpuState.Pc = CodeAt + 4;
+    Step();
+    EXPECT_EQ(CpuState.R[15], 0x01u);  // a byte load only writes the register
+    EXPECT_EQ(CpuState.Pc, CodeAt + 8);
+}
+
+TEST_F(ArmMachine, HalfwordLoadIntoPcOnlyWritesTheRegister) {
+    Place(DataAt, {0x00000200});
+    Program({0xE1D1F0B0});  // ldrh pc, [r1]
+    CpuState.R[1] = DataAt;
+    Step();
+    EXPECT_EQ(CpuState.R[15], 0x200u);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4);
+}
+
+TEST_F(ArmMachine, LoadsReadTheBufferWithoutHooks) {
+    ReadHooks[0x0E] = [](uint32_t) -> uint8_t { return 0xAB; };
+    CartRam[0x10] = 0x5A;
+    Program({0xE5D10000});  // ldrb r0, [r1]
+    CpuState.R[1] = 0x0E000010;
+    Step();
+    EXPECT_EQ(CpuState.R[0], 0x5Au);
+    EXPECT_EQ(MemRead8(0x0E000010), 0xABu);  // the bus, as a THUMB load uses it, sees the hook
+}
+
+TEST_F(ArmMachine, HalfwordStoreGoesThroughTheWriteHooks) {
+    IoStore16(Io::IF, 0x0003);
+    Program({0xE1C100B0});  // strh r0, [r1]
+    CpuState.R[0] = 0xFFFF0001;
+    CpuState.R[1] = 0x04000202;
+    Step();
+    EXPECT_EQ(IoRead16(Io::IF), 0x0002u);  // writing 1 acknowledged request 0
+    EXPECT_EQ(IoRead16(Io::IF + 2), 0x0000u);
+}
+
+TEST_F(ArmMachine, SwapWithTheSameRegister) {
+    Place(DataAt, {0xCAFEF00D});
+    Program({0xE1020091,    // swp r0, r1, [r2]
+             0xE1420091});  // swpb r0, r1, [r2]
+    CpuState.R[0] = CpuState.R[1] = 0x1234;
+    CpuState.R[2] = DataAt;
+    Step();
+    EXPECT_EQ(Word(DataAt), 0x1234u);
+    EXPECT_EQ(CpuState.R[0], 0xCAFEF00Du);
+    CpuState.R[1] = 0x99;
+    Step();
+    EXPECT_EQ(Word(DataAt), 0x1299u);
+    EXPECT_EQ(CpuState.R[0], 0x34u);
+}
+
+TEST_F(ArmMachine, PushAndPopWithPc) {
+    const uint32_t s = 0x03007F00;
+    Program({0xE92D4001});  // stmdb sp!, {r0, lr}
+    CpuState.R[0] = 0x11;
+    CpuState.R[13] = s;
+    CpuState.R[14] = 0x03000201;
+    Step();
+    EXPECT_EQ(Word(s - 8), 0x11u);
+    EXPECT_EQ(Word(s - 4), 0x03000201u);
+    EXPECT_EQ(CpuState.R[13], s - 8);
+
+    Place(CodeAt + 4, {0xE8BD8001});  // ldmia sp!, {r0, pc}
+    CpuState.R[0] = 0;
+    SetFlags(FlagZ);
+    Step();
+    EXPECT_EQ(CpuState.R[0], 0x11u);
+    EXPECT_EQ(CpuState.Pc, 0x03000201u);
+    EXPECT_EQ(CpuState.R[13], s);
+    EXPECT_EQ(CpuState.Cpsr, FlagZ | ModeSystem);
+}
+
+TEST_F(ArmMachine, StoreMultipleOfPcStoresAddressPlusTwelve) {
+    Program({0xE8808000});  // stmia r0, {pc}
+    CpuState.R[0] = DataAt;
+    Step();
+    EXPECT_EQ(Word(DataAt), CodeAt + 12);
+}
+
+TEST_F(ArmMachine, LoadMultipleWithTheBaseInTheList) {
+    Place(DataAt, {0xA0, 0xA1, 0xA2});
+    Program({0xE8B00003,    // ldmia r0!, {r0, r1}: the loaded value stays
+             0xE9300003});  // ldmdb r0!, {r0, r1}: the final address wins
+    CpuState.R[0] = DataAt;
+    Step();
+    EXPECT_EQ(CpuState.R[0], 0xA0u);
+    EXPECT_EQ(CpuState.R[1], 0xA1u);
+    CpuState.R[0] = DataAt + 12;
+    Step();
+    EXPECT_EQ(CpuState.R[0], DataAt + 4);
+    EXPECT_EQ(CpuState.R[1], 0xA2u);
+}
+
+TEST_F(ArmMachine, StoreMultipleWithTheBaseInTheList) {
+    Program({0xE9200003,    // stmdb r0!, {r0, r1}
+             0xE8A00003});  // stmia r0!, {r0, r1}
+    CpuState.R[0] = DataAt + 8;
+    CpuState.R[1] = 0xB1;
+    Step();
+    EXPECT_EQ(Word(DataAt), DataAt + 8);  // the value from before the instruction
+    EXPECT_EQ(Word(DataAt + 4), 0xB1u);
+    EXPECT_EQ(CpuState.R[0], DataAt);
+    Step();
+    EXPECT_EQ(Word(DataAt), DataAt);
+    EXPECT_EQ(CpuState.R[0], DataAt + 8);
+}
+
+TEST_F(ArmMachine, EmptyListMovesNothing) {
+    Place(DataAt, {0x77});
+    Program({0xE8A00000});  // stmia r0!, {}
+    CpuState.R[0] = DataAt;
+    Step();
+    EXPECT_EQ(Word(DataAt), 0x77u);
+    EXPECT_EQ(CpuState.R[0], DataAt);
+}
+
+TEST_F(ArmMachine, DecrementAfterAndIncrementBeforeReadThroughTheBus) {
+    ReadHooks[0x0E] = [](uint32_t) -> uint8_t { return 0xAB; };
+    Program({0xE8100006,    // ldmda r0, {r1, r2}
+             0xE8900006,    // ldmia r0, {r1, r2}: direct
+             0xE9B00003});  // ldmib r0!, {r0, r1}
+    CpuState.R[0] = 0x0E000010;
+    Step();
+    EXPECT_EQ(CpuState.R[1], 0xABABABABu);
+    EXPECT_EQ(CpuState.R[2], 0xABABABABu);
+    EXPECT_EQ(CpuState.R[0], 0x0E000010u);
+    Step();
+    EXPECT_EQ(CpuState.R[1], 0xFFFFFFFFu);  // the erased save memory in the buffer
+    Step();
+    EXPECT_EQ(CpuState.R[0], 0x0E000018u);  // write-back over the loaded base
+    EXPECT_EQ(CpuState.R[1], 0xABABABABu);
+}
+
+TEST_F(ArmMachine, DecrementAfterWithUserBankLoadsUpwardsWithoutWriteBack) {
+    Place(DataAt, {0xC0, 0xC1, 0xC2});
+    Program({0xE8706000});  // ldmda r0!, {sp, lr}^
+    SwitchMode(ModeIrq);
+    const uint32_t irqStack = CpuState.R[13];
+    CpuState.R[0] = DataAt + 8;
+    Step();
+    EXPECT_EQ(CpuState.R13Bank[ModeUser], 0xC2u);  // lowest register from the highest address
+    EXPECT_EQ(CpuState.R14Bank[ModeUser], 0xC1u);
+    EXPECT_EQ(CpuState.R[13], irqStack);
+    EXPECT_EQ(CpuState.R[0], DataAt + 8);
+}
+
+TEST_F(ArmMachine, DecrementBeforeWithUserBankStoresTheUserRegisters) {
+    Program({0xE9406000});  // stmdb r0, {sp, lr}^
+    SwitchMode(ModeIrq);
+    CpuState.R13Bank[ModeUser] = 0xD13;
+    CpuState.R14Bank[ModeUser] = 0xD14;
+    CpuState.R[0] = DataAt + 8;
+    Step();
+    EXPECT_EQ(Word(DataAt), 0xD13u);
+    EXPECT_EQ(Word(DataAt + 4), 0xD14u);
+    EXPECT_EQ(CpuState.R[0], DataAt + 8);
+}
+
+TEST_F(ArmMachine, UserBankFormsInUserModeUseTheCurrentRegisters) {
+    Program({0xE9406000});  // stmdb r0, {sp, lr}^
+    SwitchMode(ModeUser);
+    CpuState.R[13] = 0xE13;
+    CpuState.R[14] = 0xE14;
+    CpuState.R[0] = DataAt + 8;
+    Step();
+    EXPECT_EQ(Word(DataAt), 0xE13u);
+    EXPECT_EQ(Word(DataAt + 4), 0xE14u);
+}
+
+}  // namespace
+}  // namespace armtest
