@@ -12,6 +12,8 @@
 
 #include <array>
 
+#include <zlib.h>
+
 #include "cart/movie.h"
 #include "cart/safe_file.h"
 #include "cart/savestate.h"
