@@ -45,8 +45,8 @@ void KeepBackupOf(const std::string& target) {
     close(fd);
     unlink(temp.c_str());
     if (link(target.c_str(), temp.c_str()) == 0) {
-        if (std::rename(temp.c_str(), backup.c_str()) != 0) unlink(temp.c_str());
-        unlink(temp.c_str());  // rename leaves it when both names were one file already
+        std::rename(temp.c_str(), backup.c_str());
+        unlink(temp.c_str());  // left when the rename failed, or when both names were one file already
         return;
     }
     if (errno == ENOENT) return;  // no old file: nothing to keep
