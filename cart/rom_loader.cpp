@@ -9,8 +9,12 @@
 
 #include "cart/savemem.h"
 #include "core/memory.h"
+#include "host/notify.h"
 
 char RomFilePath[PathBufferSize] = "";
+int SaveStoreRefused = 0;
+const char* const SaveStoreFailedLog = "- 错误: 无法保存存档文件";
+const char* const SaveStoreFailedMessage = "无法保存当前游戏的存档文件，新的 ROM 没有载入。";
 
 namespace {
 
@@ -157,7 +161,17 @@ const char* CompanionName(const char* ext) {
 bool LoadRom(const char* path) {
     // The reset command reloads RomFilePath itself: take a copy first.
     const std::string requested = path;
-    StoreSaveMemory();
+    // The next image replaces the save memory: if the previous cartridge's
+    // cannot be stored, the player's progress would be lost with it. The load
+    // is refused then, before anything of the new file is read, and the
+    // previous cartridge stays loaded with its save memory still dirty.
+    if (!StoreSaveMemory()) {
+        SaveStoreRefused = 1;
+        StatusLog(SaveStoreFailedLog);
+        ShowMessageBox(ProgramCaption, SaveStoreFailedMessage);
+        return false;
+    }
+    SaveStoreRefused = 0;
     RomFilePath[0] = '\0';
     if (requested.size() >= PathBufferSize) return false;
     std::memcpy(RomFilePath, requested.c_str(), requested.size() + 1);
@@ -173,5 +187,8 @@ bool LoadRom(const char* path) {
 }
 
 bool LoadSystemRom(const char* path) {
+    // Like a cartridge's, a path that does not fit the 256-byte name buffers
+    // (the BIOSRom setting) is refused rather than used.
+    if (std::strlen(path) >= PathBufferSize) return false;
     return ReadImage(path, {SystemRom, SystemRomSize, IsSystemRomSize, nullptr});
 }

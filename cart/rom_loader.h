@@ -10,8 +10,20 @@ extern char RomFilePath[PathBufferSize];  // the loaded cartridge's path
 // save memory. False when the file cannot be read, is a corrupt archive or
 // stream, or when its path (or a companion name made from it) does not fit
 // in a 256-byte buffer.
+//
+// False also when the previous cartridge's save memory could not be stored:
+// nothing of the new file has been read then, the previous cartridge stays
+// loaded (RomFilePath unchanged) and the save memory stays dirty. LoadRom has
+// then told the user itself (SaveStoreFailedLog in the status log and a box
+// with SaveStoreFailedMessage) and set SaveStoreRefused, so that callers skip
+// their own "wrong file type" report and keep the cartridge marked loaded.
 bool LoadRom(const char* path);
-// Reads a 16 KB system-ROM image into SystemRom.
+extern int SaveStoreRefused;  // the last LoadRom was refused for that reason
+extern const char* const SaveStoreFailedLog;
+extern const char* const SaveStoreFailedMessage;
+inline constexpr const char* ProgramCaption = "Wrenhollowgate";
+// Reads a 16 KB system-ROM image into SystemRom. False also for a path of
+// 256 characters or more.
 bool LoadSystemRom(const char* path);
 // True when the file begins with the zip signature "PK".
 bool IsZipFile(const char* path);

@@ -33,9 +33,37 @@ void SyncFolderOf(const std::string& path) {
     close(fd);
 }
 
+// Gives the current file a second name, NAME.bak, through a hard link made
+// under a temporary name and renamed over the older backup, so that at every
+// moment NAME.bak is either the older backup or the complete current file.
+// Where hard links are not available the file is copied instead.
+void KeepBackupOf(const std::string& target) {
+    const std::string backup = target + ".bak";
+    std::string temp = backup + ".tmpXXXXXX";
+    const int fd = mkstemp(temp.data());  // reserves a unique name
+    if (fd < 0) return;
+    close(fd);
+    unlink(temp.c_str());
+    if (link(target.c_str(), temp.c_str()) == 0) {
+        std::rename(temp.c_str(), backup.c_str());
+        unlink(temp.c_str());  // left when the rename failed, or when both names were one file already
+        return;
+    }
+    if (errno == ENOENT) return;  // no old file: nothing to keep
+    std::vector<uint8_t> old;
+    if (std::FILE* in = std::fopen(target.c_str(), "rb")) {
+        uint8_t buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) old.insert(old.end(), buffer, buffer + n);
+        const bool complete = !std::ferror(in);
+        std::fclose(in);
+        if (complete) WriteFileSafely(backup.c_str(), old.data(), old.size());
+    }
+}
+
 }  // namespace
 
-bool WriteFileSafely(const char* path, const void* data, size_t size) {
+bool WriteFileSafely(const char* path, const void* data, size_t size, OldFile oldFile) {
     const std::string target = path;
     std::string temp = target + ".tmpXXXXXX";
     const int fd = mkstemp(temp.data());
@@ -51,6 +79,7 @@ bool WriteFileSafely(const char* path, const void* data, size_t size) {
     }
     const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
+    if (written && closed && oldFile == OldFile::KeepBackup) KeepBackupOf(target);
     if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return false;

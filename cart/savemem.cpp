@@ -201,10 +201,11 @@ bool ReadCompanion(const char* ext, uint8_t* data, size_t size) {
     return true;
 }
 
-// Failures are silent and leave the old file as it was.
-void WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
+// A failed write leaves the old file and its backup as they were. Without a
+// companion name there is nothing to write.
+bool WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
     const std::string name = CompanionName(ext);
-    if (!name.empty()) WriteFileSafely(name.c_str(), data, size);
+    return name.empty() || WriteFileSafely(name.c_str(), data, size, OldFile::KeepBackup);
 }
 
 }  // namespace
@@ -214,18 +215,17 @@ void LoadSaveFile() {
     if (ReadCompanion(".sav", CartRam, CartRamSize)) SaveDirty = 1;
 }
 
-void StoreSaveFile() { WriteCompanion(".sav", CartRam, CartRamSize); }
+bool StoreSaveFile() { return WriteCompanion(".sav", CartRam, CartRamSize); }
 
 void LoadEepromFile() {
     EepromData.fill(0);
     ReadCompanion(".eep", EepromData.data(), EepromData.size());
 }
 
-void StoreEepromFile() { WriteCompanion(".eep", EepromData.data(), EepromData.size()); }
+bool StoreEepromFile() { return WriteCompanion(".eep", EepromData.data(), EepromData.size()); }
 
-void StoreSaveMemory() {
-    if (SaveDirty) StoreSaveFile();
-    if (EepromDirty) StoreEepromFile();
-    SaveDirty = 0;
-    EepromDirty = 0;
+bool StoreSaveMemory() {
+    if (SaveDirty && StoreSaveFile()) SaveDirty = 0;
+    if (EepromDirty && StoreEepromFile()) EepromDirty = 0;
+    return !SaveDirty && !EepromDirty;
 }

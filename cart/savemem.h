@@ -54,11 +54,15 @@ void EepromWrite(uint32_t offset, uint8_t v);
 
 // Companion files. The loads run after every successful cartridge load; the
 // stores write a temporary file beside the target and rename it over the old
-// one only after a complete write, so a failed write leaves the old file.
+// one only after a complete write, so a failed write leaves the old file. The
+// file replaced stays as NAME.sav.bak (NAME.eep.bak): one previous copy.
 void LoadSaveFile();    // ".sav" into CartRam; sets SaveDirty when a file was read
-void StoreSaveFile();   // CartRam into ".sav"
+bool StoreSaveFile();   // CartRam into ".sav"; false when it could not be written
 void LoadEepromFile();  // clears EepromData, then reads ".eep" if there is one
-void StoreEepromFile(); // EepromData into ".eep"
-// Stores the ".sav" if SaveDirty and the ".eep" if EepromDirty, then clears
-// both flags: before another cartridge is loaded and at exit.
-void StoreSaveMemory();
+bool StoreEepromFile(); // EepromData into ".eep"; false when it could not be written
+// Stores the ".sav" if SaveDirty and the ".eep" if EepromDirty, clearing each
+// flag once its file is written: before another cartridge is loaded and at
+// exit. False when a file could not be written (its flag stays set). Without
+// a companion file (no cartridge, or companion files switched off) there is
+// nothing to write, which counts as stored.
+bool StoreSaveMemory();

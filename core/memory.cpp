@@ -111,6 +111,9 @@ bool MemoryAlloc() {
         !OamRam || !CartRom || !CartHigh || !CartRam || !OpenArea)
         return false;
 
+    // A system-ROM image shorter than 16 KB leaves the rest as it was: 0xFF,
+    // like the image that stands in when none is loaded.
+    std::memset(SystemRom, 0xFF, SystemRomSize);
     std::memset(CartRom, 0x00, CartRomSize);
     std::memset(CartRam, 0xFF, CartRamSize);
     std::memset(CartHigh, 0xFF, CartHighSize);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "core/scheduler.h"
 #include "host/notify.h"
@@ -206,6 +207,12 @@ int LoadSettings(const char* path, const SettingRow* table) {
     ApplySettingsDefaults(table);
     std::FILE* file = std::fopen(path, "r");
     if (!file) return 0;
+    // A folder opens like a file here but holds no lines: it is no settings file.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return 0;
+    }
     char line[1024];
     for (int number = 1; ReadLine(file, line); ++number) {
         const char* key = SplitWords(line);

@@ -66,6 +66,16 @@ bool ParseFrames(Runner& r, char** args) {
     return true;
 }
 
+bool ParseDrawLast(Runner& r, char** args) {
+    long long n;
+    if (!ParseNumber(args[0], n) || n < 0 || n > 100000000) {
+        RunnerError("bad frame count: %s", args[0]);
+        return false;
+    }
+    r.DrawLast = static_cast<int>(n);
+    return true;
+}
+
 bool ParseBios(Runner&, char** args) {
     if (std::strlen(args[0]) >= OptionTextSize) {
         RunnerError("system-ROM path too long: %s", args[0]);
@@ -82,6 +92,8 @@ WG_RUNNER_OPTION("--time", 0, "print frames=N seconds=S fps=F as the last line",
                  [](Runner& r, char**) { return r.Time = true; });
 WG_RUNNER_OPTION("--no-draw", 0, "run the frames without drawing them",
                  [](Runner& r, char**) { return !(r.Draw = false); });
+WG_RUNNER_OPTION("--draw-last", 1, "N: draw only the last N frames; the others run as with --no-draw",
+                 ParseDrawLast);
 WG_RUNNER_OPTION("--save-dir", 1, "DIR: read and write save memory and other companion files in DIR",
                  [](Runner& r, char** a) { return !(r.SaveDir = a[0]).empty(); });
 
@@ -152,8 +164,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     Runner runner;
-    runner.RunOneFrame = [&runner](int) {
-        RunFrame(runner.Draw);
+    runner.RunOneFrame = [&runner](int frame) {
+        RunFrame(runner.Draws(frame));
         return true;
     };
     if (!ParseCommandLine(runner, argc, argv)) return 2;
@@ -172,6 +184,13 @@ int main(int argc, char** argv) {
     }
     CurrentStatusLogSink = nullptr;
     MachineReset();
+    // The window program falls back to the emulated services without a word;
+    // a runner asked for a particular image says that it could not be used.
+    if (BIOSEnable && !SystemRomLoaded) {
+        RunnerError("cannot load system ROM: %s", BIOSRom);
+        MachineShutdown();
+        return 2;
+    }
 
     for (auto& step : runner.BeforeRun)
         if (!step()) {

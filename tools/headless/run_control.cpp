@@ -47,8 +47,8 @@ bool ParseBreak(Runner& r, char** args) {
         BreakpointRun = 1;
         return true;
     });
-    r.RunOneFrame = [&r](int) {
-        Stopped = RunBreakpointFrame(r.Draw);
+    r.RunOneFrame = [&r](int frame) {
+        Stopped = RunBreakpointFrame(r.Draws(frame));
         return !Stopped;
     };
     r.Reports.push_back([] {

@@ -11,6 +11,7 @@ struct Runner {
     std::string Cartridge;
     int Frames = 60;
     bool Draw = true;
+    int DrawLast = -1;  // with Draw: only the last DrawLast frames are drawn (-1: all)
     bool Time = false;
     std::string SaveDir;  // empty: no companion files are read or written
 
@@ -22,6 +23,9 @@ struct Runner {
     // Runs one frame; options that change how frames run (breakpoints) replace it.
     // Returns false to stop the run early.
     std::function<bool(int)> RunOneFrame;
+
+    // Whether the frame with this number (from 0) is drawn.
+    bool Draws(int frame) const { return Draw && (DrawLast < 0 || frame >= Frames - DrawLast); }
 };
 
 // Prints "wg-headless: MESSAGE" on standard error; the caller exits with status 2.

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (build-fuzz/), makes their seeds and runs
+# each for FUZZ_SECONDS (default 600), six at a time. Corpora and crash inputs
+# go to fuzz-work/<target>/; each target's final statistics are printed.
+# FUZZ_FORKS=N runs N fuzzing processes per target on one corpus (then at
+# most 6 / N targets run at a time).
+#   scripts/fuzz.sh [TARGET...]      (default: every target)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="${FUZZ_BUILD_DIR:-build-fuzz}"
+WORK="${FUZZ_WORK_DIR:-fuzz-work}"
+SECONDS_EACH="${FUZZ_SECONDS:-600}"
+FORKS="${FUZZ_FORKS:-1}"
+TARGETS=("$@")
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(rom system_rom state movie settings cpu)
+
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWG_FUZZ=ON >/dev/null
+cmake --build "$BUILD" --target fuzz
+
+rm -rf "$WORK/seeds"
+"$BUILD/fuzz/wg-fuzz-seeds" "$WORK/seeds" "$BUILD/demo.gba" "$BUILD"/tests/asm/*.bin
+
+# Longest input per target: the state window and a movie's records need more.
+declare -A MAX_LEN=([rom]=65536 [system_rom]=20000 [state]=24000 [movie]=40000 [settings]=8192 [cpu]=65536)
+
+run() {
+    local t=$1
+    mkdir -p "$WORK/$t/corpus" "$WORK/$t/crashes"
+    local parallel=()
+    [ "$FORKS" -le 1 ] || parallel=(-fork="$FORKS" -ignore_crashes=1)
+    "$BUILD/fuzz/fuzz_$t" "$WORK/$t/corpus" "$WORK/seeds/$t" "${parallel[@]}" \
+        -max_total_time="$SECONDS_EACH" -max_len="${MAX_LEN[$t]}" -timeout=20 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="$WORK/$t/crashes/" >"$WORK/$t/log.txt" 2>&1 || true
+    echo "== $t: $(grep -E '^#[0-9]+' "$WORK/$t/log.txt" | tail -1)"
+    grep -E 'stat::number_of_executed_units|SUMMARY' "$WORK/$t/log.txt" || true
+}
+
+for t in "${TARGETS[@]}"; do
+    while [ $(( $(jobs -rp | wc -l) * FORKS )) -ge 6 ]; do sleep 5; done
+    run "$t" &
+done
+wait
+ls "$WORK"/*/crashes/ 2>/dev/null
