@@ -29,10 +29,10 @@ uint32_t RoField(uint32_t op) { return (op >> 6) & 7; }
     return sum.Value;
 }
 
-uint32_t AddFlags(uint32_t a, uint32_t b) { return Flagged(Add(a, b)); }
-uint32_t SubFlags(uint32_t a, uint32_t b) { return Flagged(Subtract(a, b)); }
-uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
-uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
+[[gnu::always_inline]] inline uint32_t AddFlags(uint32_t a, uint32_t b) { return Flagged(Add(a, b)); }
+[[gnu::always_inline]] inline uint32_t SubFlags(uint32_t a, uint32_t b) { return Flagged(Subtract(a, b)); }
+[[gnu::always_inline]] inline uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
+[[gnu::always_inline]] inline uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
 
 // The result of a shift with N, Z and C written into Cpsr.
 [[gnu::always_inline]] inline uint32_t Shifted(const ShifterOut& out) {
@@ -335,6 +335,19 @@ template <uint32_t H>
 inline constexpr bool ThumbMayLeaveSequence = (H >= 0x44 && H < 0x48) || H == 0xBD || H == 0xDF ||
                                               (H >= 0xE0 && H < 0xE8) || H >= 0xF8;
 
+// The high bytes that are not emulated.
+constexpr bool ThumbUnemulatedByte(uint32_t h) {
+    return (h >= 0xB1 && h <= 0xB3) || (h >= 0xB6 && h <= 0xBB) || h == 0xBE || h == 0xBF || h == 0xDE ||
+           (h >= 0xE8 && h <= 0xEF);
+}
+
+// Whether the handler of high byte H reads CpuState.Pc (the address of the
+// instruction): the high-register operations and BX, the PC-relative load
+// and address, SWI, the branches and the encodings reported as not emulated.
+template <uint32_t H>
+inline constexpr bool ThumbReadsPc = (H >= 0x44 && H < 0x50) || (H >= 0xA0 && H < 0xA8) || H == 0xDF ||
+                                     (H >= 0xE0 && H < 0xE8) || H >= 0xF0 || ThumbUnemulatedByte(H);
+
 // Executes the instruction op, whose high byte is H; returns the step of the
 // handler contract in thumb.h.
 template <uint32_t H>
@@ -369,6 +382,8 @@ template <uint32_t H>
     else if constexpr (H >= 0xE0 && H < 0xE8) return Branch(op);
     else if constexpr (H >= 0xF0 && H < 0xF8) return BranchLinkHigh(op);
     else if constexpr (H >= 0xF8) return BranchLinkLow(op);
-    // 0xB1-0xB3, 0xB6-0xBB, 0xBE, 0xBF, 0xDE, 0xE8-0xEF.
-    else return Unemulated(op);
+    else {
+        static_assert(ThumbUnemulatedByte(H));
+        return Unemulated(op);
+    }
 }

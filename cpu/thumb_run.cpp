@@ -21,14 +21,25 @@ struct FetchWindow {
     const uint8_t* Base;
     uint32_t Offset;
     uint32_t Limit;
+    uint32_t Mask;  // region mask with bit 0 clear
+    uint32_t Slot;
 };
 
 FetchWindow WindowAt(uint32_t pc) {
     const uint32_t slot = pc >> 24;
     const uint32_t size = PageTable.Size[slot];
+    const uint32_t mask = PageTable.Mask[slot] & ~1u;
     // The one-byte null region has a single fetch position, offset 0; its
     // buffer is a word long, so the halfword there is readable.
-    return {PageTable.Base[slot], pc & PageTable.Mask[slot] & ~1u, size >= 2 ? size - 2 : 0};
+    return {PageTable.Base[slot], pc & mask, size >= 2 ? size - 2 : 0, mask, slot};
+}
+
+// After a jump: within the window's slot only the offset moves.
+void MoveWindow(FetchWindow& window, uint32_t pc) {
+    if ((pc >> 24) == window.Slot) [[likely]]
+        window.Offset = pc & window.Mask;
+    else
+        window = WindowAt(pc);
 }
 
 int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
@@ -48,23 +59,27 @@ int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
     } while (false)
 // The budget test after an instruction; the first instruction of a call
 // runs whatever the budget.
-#define WG_THUMB_NEXT()                                  \
-    do {                                                 \
-        remaining -= cost;                               \
-        if (remaining <= 0) return budget - remaining;   \
-        WG_THUMB_DISPATCH();                             \
+#define WG_THUMB_NEXT()                \
+    do {                               \
+        remaining -= cost;             \
+        if (remaining <= 0) {          \
+            CpuState.Pc = pc;          \
+            return budget - remaining; \
+        }                              \
+        WG_THUMB_DISPATCH();           \
     } while (false)
-// Pc is kept in a register and stored after each step, so the loop carries
-// no dependency through memory; handlers read the record.
-#define WG_THUMB_HANDLER(h, l)                             \
-    Handler##h##l : step = ThumbExecute<0x##h##l>(op);     \
-    if constexpr (ThumbMayLeaveSequence<0x##h##l>)         \
-        if (step & 1) goto Special;                        \
-    pc += static_cast<uint32_t>(step);                     \
-    CpuState.Pc = pc;                                      \
-    window.Offset += static_cast<uint32_t>(step);          \
-    if (window.Offset > window.Limit) [[unlikely]]         \
-        window = WindowAt(pc);                             \
+// Pc is kept in a register; the record gets it before the handlers that
+// read it and when the loop returns (a handler that jumps writes it itself).
+#define WG_THUMB_HANDLER(h, l)                                 \
+    Handler##h##l : if constexpr (ThumbReadsPc<0x##h##l>)      \
+        CpuState.Pc = pc;                                      \
+    step = ThumbExecute<0x##h##l>(op);                         \
+    if constexpr (ThumbMayLeaveSequence<0x##h##l>)             \
+        if (step & 1) goto Special;                            \
+    pc += static_cast<uint32_t>(step);                         \
+    window.Offset += static_cast<uint32_t>(step);              \
+    if (window.Offset > window.Limit) [[unlikely]]             \
+        window = WindowAt(pc);                                 \
     WG_THUMB_NEXT();
 
 int32_t RunThumb(int32_t budget) {
@@ -97,7 +112,7 @@ Special: {
     }
     remaining = left;
     pc = CpuState.Pc;
-    window = WindowAt(pc);
+    MoveWindow(window, pc);
     WG_THUMB_NEXT();
 }
 }
