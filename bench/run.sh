@@ -6,9 +6,9 @@
 # Runs the bundled demo and four cartridges from ../shared/roms for FRAMES
 # (default 6000) frames, drawn and with --no-draw, RUNS (default 5) times
 # each, one run at a time, and prints one row per cartridge: the median
-# frames per second, the multiple of real time (fps / 59.73) and the peak
-# resident memory of the runner (from /usr/bin/time -v, Debian package
-# `time`). With a commit, that commit is built from `git archive` in
+# frames per second, the multiple of real time (fps / 59.73), the drawn rate
+# by processor time, and the peak resident memory of the runner (from
+# /usr/bin/time -v, Debian package `time`). With a commit, that commit is built from `git archive` in
 # BUILD_DIR/bench-HASH/ and measured the same way, and its figures and the
 # speed-up follow in the row. The current build is BUILD_DIR (default build).
 # It reports only: no figure makes it fail.
@@ -29,21 +29,30 @@ fi
 carts=("$build/demo.gba" "$roms/games/meteorain.gba" "$roms/games/minicraft.gba" "$roms/demos/gvasm-demo1.gba"
     "$roms/tests/jsmolka/ppu__hello.gba")
 
-# measure RUNNER CART [options]: prints "MEDIAN_FPS PEAK_KB" over the runs.
+# median VALUES...: the middle value (the lower one of the middle two).
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# measure RUNNER CART [options]: prints "MEDIAN_FPS MEDIAN_CPU_FPS PEAK_KB" over
+# the runs. The first is the runner's own figure (wall-clock time of the
+# frame loop); the second divides the frames by the processor time of the
+# whole process (user + system, start-up included), which a busy machine
+# disturbs less.
 measure() {
-    local runner="$1" cart="$2" log fps peak=0 values=()
+    local runner="$1" cart="$2" log fps cpu peak=0 values=() cpus=()
     shift 2
     log="$(mktemp)"
     for _ in $(seq "$runs"); do
         /usr/bin/time -v "$runner" "$cart" --frames "$frames" --time "$@" >"$log.out" 2>"$log"
         fps="$(tail -n 1 "$log.out" | sed -n 's/.*fps=\([0-9.]*\).*/\1/p')"
         values+=("$fps")
+        cpu="$(awk -v n="$frames" -F': ' '/User time|System time/ {t += $2} END {printf "%.1f", (t > 0) ? n / t : 0}' "$log")"
+        cpus+=("$cpu")
         local kb
         kb="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
         [ "$kb" -gt "$peak" ] && peak="$kb"
     done
     rm -f "$log" "$log.out"
-    printf '%s\n' "${values[@]}" | sort -g | awk -v peak="$peak" '{v[NR] = $1} END {print v[int((NR + 1) / 2)], peak}'
+    echo "$(median "${values[@]}") $(median "${cpus[@]}") $peak"
 }
 
 previous=""
@@ -62,25 +71,25 @@ if [ $# -ge 1 ]; then
 fi
 
 echo "frames=$frames runs=$runs (median), $(nproc) cores, load average at start:$(cut -d' ' -f1-3 /proc/loadavg)"
-header="cartridge            draw fps  x real  no-draw fps  x real  peak RSS"
-[ -n "$previous" ] && header+="  | before: draw fps  no-draw fps  peak RSS  | speed-up draw  no-draw"
+header="cartridge            draw fps  x real  (CPU time)  no-draw fps  x real  peak RSS"
+[ -n "$previous" ] && header+="  | before: draw fps  (CPU time)  no-draw fps  peak RSS  | speed-up draw  no-draw"
 echo "$header"
 for cart in "${carts[@]}"; do
     if [ ! -f "$cart" ]; then
         printf '%-20s (missing)\n' "$(basename "$cart" .gba)"
         continue
     fi
-    read -r draw drawKb < <(measure "$build/wg-headless" "$cart")
-    read -r nodraw nodrawKb < <(measure "$build/wg-headless" "$cart" --no-draw)
+    read -r draw drawCpu drawKb < <(measure "$build/wg-headless" "$cart")
+    read -r nodraw _ nodrawKb < <(measure "$build/wg-headless" "$cart" --no-draw)
     peak=$((drawKb > nodrawKb ? drawKb : nodrawKb))
-    row="$(awk -v n="$(basename "$cart" .gba)" -v d="$draw" -v u="$nodraw" -v p="$peak" \
-        'BEGIN {printf "%-20s %8.0f %7.1f %12.0f %7.1f %6.1f MB", n, d, d / 59.73, u, u / 59.73, p / 1024}')"
+    row="$(awk -v n="$(basename "$cart" .gba)" -v d="$draw" -v c="$drawCpu" -v u="$nodraw" -v p="$peak" \
+        'BEGIN {printf "%-20s %8.0f %7.1f %11.0f %12.0f %7.1f %6.1f MB", n, d, d / 59.73, c, u, u / 59.73, p / 1024}')"
     if [ -n "$previous" ]; then
-        read -r pdraw pdrawKb < <(measure "$previous" "$cart")
-        read -r pnodraw pnodrawKb < <(measure "$previous" "$cart" --no-draw)
+        read -r pdraw pdrawCpu pdrawKb < <(measure "$previous" "$cart")
+        read -r pnodraw _ pnodrawKb < <(measure "$previous" "$cart" --no-draw)
         ppeak=$((pdrawKb > pnodrawKb ? pdrawKb : pnodrawKb))
-        row+="$(awk -v d="$draw" -v u="$nodraw" -v pd="$pdraw" -v pu="$pnodraw" -v p="$ppeak" \
-            'BEGIN {printf "  | %16.0f %12.0f %6.1f MB  | %12.2fx %7.2fx", pd, pu, p / 1024, d / pd, u / pu}')"
+        row+="$(awk -v d="$draw" -v u="$nodraw" -v pd="$pdraw" -v pc="$pdrawCpu" -v pu="$pnodraw" -v p="$ppeak" \
+            'BEGIN {printf "  | %16.0f %11.0f %12.0f %6.1f MB  | %12.2fx %7.2fx", pd, pc, pu, p / 1024, d / pd, u / pu}')"
     fi
     echo "$row"
 done

@@ -21,7 +21,7 @@ namespace {
 // background line y, left to right; columns 32-63 of a 512-wide map come from
 // the next screen block.
 template <typename Tile>
-void WalkMap(int width, uint32_t screenBase, uint32_t y, Tile tile) {
+[[gnu::always_inline]] inline void WalkMap(int width, uint32_t screenBase, uint32_t y, Tile tile) {
     const uint32_t row = (y >> 3) * 64;
     int k = 0;
     for (uint32_t block = 0; k < width; ++block) {
