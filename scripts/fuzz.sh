@@ -28,7 +28,7 @@ declare -A MAX_LEN=([rom]=65536 [system_rom]=20000 [state]=24000 [movie]=40000 [
 run() {
     local t=$1 n=$2
     "$BUILD/fuzz/fuzz_$t" "$WORK/$t/corpus" "$WORK/seeds/$t" \
-        -max_total_time="$SECONDS_EACH" -max_len="${MAX_LEN[$t]}" -timeout=20 -rss_limit_mb=4096 \
+        -max_total_time="$SECONDS_EACH" -max_len="${MAX_LEN[$t]}" -timeout=60 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$WORK/$t/crashes/" >"$WORK/$t/log-$n.txt" 2>&1 || true
     echo "== $t/$n: $(grep -E '^#[0-9]+' "$WORK/$t/log-$n.txt" | tail -1)"
     grep -E 'stat::number_of_executed_units|SUMMARY' "$WORK/$t/log-$n.txt" || true
