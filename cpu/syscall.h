@@ -26,13 +26,9 @@ int32_t Diff16bitUnFilter();
 int32_t MidiKey2Freq();
 
 // Cycle counts are figured from sizes a game can choose freely; they are
-// worked out in 64 bits and clamped. Any count beyond a budget (a budget is
-// at most a scan line) ends that budget all the same, so the clamp costs
-// nothing; it stays well below 2^31 so that the interpreters' arithmetic on
-// what is left (minus the next instruction's cost, budget minus remaining)
-// never leaves 32 bits.
+// worked out in 64 bits and clamped to what the interpreter's budget holds.
 inline int32_t ClampCycles(uint64_t cycles) {
-    return cycles > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int32_t>(cycles);
+    return cycles > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(cycles);
 }
 
 // Bytes from address to the end of its 16 MB slot. The copy and affine

@@ -24,10 +24,10 @@ protected:
 
 // A service whose cycle count, figured from the game's registers, is far
 // beyond the budget: BgAffineSet for 2^31 entries (into the last entry's room
-// of work RAM, so it writes one). The count used to be clamped just below
-// 2^31, so the interpreter's "budget minus what is left" overflowed when the
-// call was not the budget's first instruction. Both instruction sets, with
-// code after the call that must still run.
+// of external RAM, so it writes one) costs 2^31 - 1 cycles. Subtracted from
+// what was left of the budget, the interpreter's "budget minus what is left"
+// overflowed when the call was not the budget's first instruction. Both
+// instruction sets, with code after the call that must still run.
 TEST_F(FuzzRegression, ServiceCostBeyondTheBudgetEndsItAndTheProgramGoesOn) {
     for (bool thumb : {false, true}) {
         SCOPED_TRACE(thumb ? "THUMB" : "ARM");
