@@ -117,7 +117,7 @@ template <uint32_t B>
         return true;
     }
     L.Store();
-    L.Remaining -= SystemCallHle((op >> 16) & 0xFF);
+    L.Remaining = ChargeServiceCycles(L.Remaining, SystemCallHle((op >> 16) & 0xFF));
     L.Pc = CpuState.Pc + 4;  // a service may move Pc itself
     if (CpuHalted) {
         L.Remaining = 0;

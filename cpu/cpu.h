@@ -96,6 +96,16 @@ void UnemulatedThumb(uint16_t opcode);
 // The emulated system-ROM services; returns the cycles the service takes.
 int32_t SystemCallHle(uint32_t n);
 
+// What is left of a budget after a service that took the given cycles. A
+// service longer than the budget ends it all the same; what is left stops at
+// -2^30, so that the interpreters' arithmetic on it (minus the next
+// instruction's cost, budget minus what is left) stays within 32 bits
+// whatever count a game's registers produced.
+inline int32_t ChargeServiceCycles(int32_t remaining, int32_t cycles) {
+    const int64_t left = int64_t{remaining} - cycles;
+    return left < -(int64_t{1} << 30) ? -(int32_t{1} << 30) : static_cast<int32_t>(left);
+}
+
 struct StateStream;
 void CpuStateSave(StateStream& s);
 bool CpuStateLoad(StateStream& s);

@@ -101,7 +101,7 @@ Special: {
     // services so that the loop's own count stays in a register.
     int32_t left = remaining;
     if (step == ThumbSystemCall && !SystemRomLoaded) {
-        left -= SystemCallHle(op & 0xFF);
+        left = ChargeServiceCycles(left, SystemCallHle(op & 0xFF));
         // The service may have moved Pc back onto the SWI.
         CpuState.Pc += 2;
         if (CpuHalted) return budget;

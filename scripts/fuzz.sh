@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build-fuzz/), makes their seeds and runs
 # each for FUZZ_SECONDS (default 600), six at a time. Corpora and crash inputs
-# go to fuzz-work/<target>/; each target's final statistics are printed.
-# FUZZ_FORKS=N runs N fuzzing processes per target on one corpus (then at
-# most 6 / N targets run at a time).
+# go to fuzz-work/<target>/; each process's last status line, executions and
+# findings are printed.
+# FUZZ_FORKS=N runs N fuzzing processes per target on one corpus; at most
+# six processes run at a time.
 #   scripts/fuzz.sh [TARGET...]      (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,21 +24,28 @@ rm -rf "$WORK/seeds"
 # Longest input per target: the state window and a movie's records need more.
 declare -A MAX_LEN=([rom]=65536 [system_rom]=20000 [state]=24000 [movie]=40000 [settings]=8192 [cpu]=65536)
 
+# One fuzzing process; several of them on one target share its corpus
+# folder and pick up each other's finds. A process that stops early on a
+# finding (saved in crashes/) is started again for the time that is left.
 run() {
-    local t=$1
-    mkdir -p "$WORK/$t/corpus" "$WORK/$t/crashes"
-    local parallel=()
-    [ "$FORKS" -le 1 ] || parallel=(-fork="$FORKS" -ignore_crashes=1)
-    "$BUILD/fuzz/fuzz_$t" "$WORK/$t/corpus" "$WORK/seeds/$t" "${parallel[@]}" \
-        -max_total_time="$SECONDS_EACH" -max_len="${MAX_LEN[$t]}" -timeout=20 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$WORK/$t/crashes/" >"$WORK/$t/log.txt" 2>&1 || true
-    echo "== $t: $(grep -E '^#[0-9]+' "$WORK/$t/log.txt" | tail -1)"
-    grep -E 'stat::number_of_executed_units|SUMMARY' "$WORK/$t/log.txt" || true
+    local t=$1 n=$2 start=$SECONDS left log="$WORK/$t/log-$n.txt"
+    : >"$log"
+    while left=$((SECONDS_EACH - (SECONDS - start))); [ "$left" -gt 10 ]; do
+        "$BUILD/fuzz/fuzz_$t" "$WORK/$t/corpus" "$WORK/seeds/$t" \
+            -max_total_time="$left" -max_len="${MAX_LEN[$t]}" -timeout=60 -rss_limit_mb=4096 \
+            -print_final_stats=1 -artifact_prefix="$WORK/$t/crashes/" >>"$log" 2>&1 || true
+    done
+    echo "== $t/$n: $(grep -E '^#[0-9]+' "$log" | tail -1)"
+    echo "   executions: $(grep -E 'stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s}')," \
+         "findings: $(grep -cE '^SUMMARY' "$log")"
 }
 
 for t in "${TARGETS[@]}"; do
-    while [ $(( $(jobs -rp | wc -l) * FORKS )) -ge 6 ]; do sleep 5; done
-    run "$t" &
+    mkdir -p "$WORK/$t/corpus" "$WORK/$t/crashes"
+    for n in $(seq 1 "$FORKS"); do
+        while [ "$(jobs -rp | wc -l)" -ge 6 ]; do sleep 5; done
+        run "$t" "$n" &
+    done
 done
 wait
 ls "$WORK"/*/crashes/ 2>/dev/null

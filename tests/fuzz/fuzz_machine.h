@@ -54,17 +54,22 @@ inline void FuzzDefaultOptions() {
     BIOSEnable = 0;
 }
 
-// Brings the machine to power-on with a blank cartridge slot; the first call
-// creates it. The save-memory protocols are put back to idle as well, so
-// every input runs the same way whatever ran before it.
+// Brings the machine to power-on with a blank cartridge slot, creating it
+// when there is none. Everything a program may have written that a reset
+// keeps (the cartridge's high slots, the open area, the EEPROM, the save
+// memory protocols) is put back as a new machine has it, so that every input
+// runs the same way whatever ran before it.
 inline void FuzzMachineReady() {
-    static const bool created = [] {
+    if (!CartRom) {
         FuzzDefaultOptions();
         SetCompanionDirectory("");
-        return MachineInit();
-    }();
-    if (!created) std::abort();
+        if (!MachineInit()) std::abort();
+    }
     MovieStop();
+    std::memset(CartHigh, 0xFF, CartHighSize);
+    std::memset(CartRam, 0xFF, CartRamSize);
+    std::memset(OpenArea, 0, OpenAreaSize);
+    EepromData.fill(0);
     FlashState = FlashReady;
     EepromState = EepromIdle;
     SaveDirty = 0;

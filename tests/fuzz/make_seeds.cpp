@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include "cart/keypad.h"
+#include "tests/fuzz/arm_program.h"
 #include "tests/fuzz/state_target.h"
 
 namespace {
@@ -68,39 +69,7 @@ Bytes Prefixed(uint8_t first, const Bytes& rest) {
     return out;
 }
 
-// --- Hand-assembled ARM programs for the processor target --------------------
-
-struct Program {
-    Bytes Image = Bytes(0x400, 0);
-    uint32_t At = 0;
-
-    void Word(uint32_t w) {
-        Store32(Image.data() + At, w);
-        At += 4;
-    }
-    // Loads a 32-bit constant with MOV and three ORRs of rotated bytes.
-    void Set(uint32_t rd, uint32_t value) {
-        Word(0xE3A00000 | rd << 12 | (value & 0xFF));
-        for (uint32_t k = 1; k < 4; ++k)
-            if (const uint32_t byte = (value >> (8 * k)) & 0xFF)
-                Word(0xE3800000 | rd << 16 | rd << 12 | (16 - 4 * k) << 8 | byte);
-    }
-    void Store32At(uint32_t rd, uint32_t rn, uint32_t offset) { Word(0xE5800000 | rn << 16 | rd << 12 | offset); }
-    void Store16At(uint32_t rd, uint32_t rn, uint32_t offset) {
-        Word(0xE1C000B0 | rn << 16 | rd << 12 | (offset & 0xF0) << 4 | (offset & 0xF));
-    }
-    // IO register write through r11 = 0x04000000.
-    void Io16(uint32_t reg, uint32_t value) {
-        Set(0, value);
-        Store16At(0, 11, reg);
-    }
-    void Io32(uint32_t reg, uint32_t value) {
-        Set(0, value);
-        Store32At(0, 11, reg);
-    }
-    void Loop() { Word(0xEAFFFFFE); }  // B .
-    void Data(uint32_t at, const Bytes& bytes) { std::copy(bytes.begin(), bytes.end(), Image.begin() + at); }
-};
+// --- Programs for the processor target -------------------------------------
 
 // A compressed-data header: type in the top nibble of the first byte, the
 // decompressed size in the next three.
@@ -122,17 +91,16 @@ void ServiceSeeds() {
     // Affine parameters: centre, screen position, scale, angle (BgAffineSet, ObjAffineSet).
     const Bytes affine = {0, 0, 1, 0, 0, 0, 1, 0, 120, 0, 80, 0, 0, 1, 0, 1, 0, 0x40, 0, 0};
     for (uint32_t n = 0; n <= 0x2A; ++n) {
-        Program p;
+        ArmProgram p;
         p.Set(0, n == 0x06 || n == 0x07 ? 0x80000000u : 0x08000200u);
         p.Set(1, n == 0x06 || n == 0x07 ? 0xFFFFFFFFu : n == 0x12 || n == 0x15 || n == 0x17 ? 0x06000000u : 0x02000000u);
         p.Set(2, n == 0x10 ? 0x08000300u : n == 0x0B || n == 0x0C ? 0x05000040u : 4u);
         p.Set(3, 1);
-        p.Word(0xEF000000 | n << 16);  // SWI n
-        // The same call again from THUMB state: ADR r4 to the THUMB code, BX r4.
-        p.Word(0xE28F4001);  // ADD r4, pc, #1 (the next-but-one word, THUMB bit set)
-        p.Word(0xE12FFF14);  // BX r4
-        p.Word(0xDF00DF00 | n << 16 | n);  // SWI n twice, in THUMB
-        p.Word(0xE7FEE7FE);  // B . in THUMB
+        p.SystemCall(n);
+        // The same call again from THUMB state, twice, then B . there.
+        p.ToThumb();
+        p.Thumb(static_cast<uint16_t>(0xDF00 | n), static_cast<uint16_t>(0xDF00 | n));
+        p.Thumb(0xE7FE, 0xE7FE);
         p.Data(0x200, n == 0x13 ? huffman : n == 0x14 || n == 0x15 ? rle : n == 0x16 || n == 0x17 ? diff8
                       : n == 0x18 ? diff16 : n == 0x0E || n == 0x0F ? affine : lz77);
         p.Data(0x300, unpack);
@@ -144,7 +112,7 @@ void ServiceSeeds() {
 }
 
 void DeviceSeeds() {
-    Program p;
+    ArmProgram p;
     p.Set(11, 0x04000000);
     p.Io16(0x000, 0x1F03);  // DISPCNT: mode 3... then 0: every background and sprites
     p.Io16(0x000, 0x1F00);
