@@ -95,18 +95,19 @@ enum class BitmapPaint { Opaque, SkipZero, BlendOnly, Brighten, Darken };
 template <typename P, BitmapPaint Op, bool Windowed>
 void ComposeBitmapWindowed(P* __restrict out) {
     const uint16_t* entries = BgLine[2].data();
+    const PixelFormatType format = PixelFormat;
     for (int x = 0; x < ScreenWidth; ++x) {
         if constexpr (Windowed)
             if (!(WindowMask[x] & 0x04)) continue;
         const uint32_t v = entries[x];
         if constexpr (Op == BitmapPaint::BlendOnly) {
             // Only blended pixels change; PixelLayer keeps what lies beneath.
-            if (v != 0 && IsSecondTarget(x)) out[x] = static_cast<P>(Blend(HostColour(v), out[x]));
+            if (v != 0 && IsSecondTarget(x)) out[x] = static_cast<P>(Blend(HostColour(v, format), out[x]));
             continue;
         } else {
             if constexpr (Op == BitmapPaint::SkipZero)
                 if (v == 0) continue;
-            uint32_t q = HostColour(v);
+            uint32_t q = HostColour(v, format);
             if constexpr (Op == BitmapPaint::Brighten) q = Brighten(q);
             if constexpr (Op == BitmapPaint::Darken) q = Darken(q);
             out[x] = static_cast<P>(q);

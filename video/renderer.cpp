@@ -10,12 +10,13 @@ int ShowAllBg = 1, ShowBg0 = 1, ShowBg1 = 1, ShowBg2 = 1, ShowBg3 = 1, ShowObj =
 namespace {
 
 constexpr ChannelFormat DeriveChannel(uint32_t mask) {
-    ChannelFormat ch{mask, 0, 0, 0, 0};
+    ChannelFormat ch{mask, 0, 0, 0, 0, 1};
     if (mask == 0) return ch;
     while (!((mask >> ch.Shift) & 1)) ++ch.Shift;
     while (ch.Shift + ch.Bits < 32 && ((mask >> (ch.Shift + ch.Bits)) & 1)) ++ch.Bits;
     ch.Max = ch.Bits >= 32 ? 0xFFFFFFFF : (1u << ch.Bits) - 1;
     ch.FromFive = ch.Shift + ch.Bits - 5;
+    ch.FiveScale = 1u << ch.FromFive;
     return ch;
 }
 

@@ -23,6 +23,7 @@ struct ChannelFormat {
     uint32_t Bits;       // consecutive set bits from there
     uint32_t Max;        // 2^Bits - 1
     uint32_t FromFive;   // left shift that puts a 5-bit console channel at the top of the host channel
+    uint32_t FiveScale;  // 2^FromFive: that shift as a multiplication, which needs no shift-count register
 };
 
 struct PixelFormatType {
@@ -84,9 +85,11 @@ P* OutputLine() {
 
 // A 15-bit console colour as a host pixel: each 5-bit channel fills the top
 // of its host channel. Bit 15 is ignored.
-inline uint32_t HostColour(uint32_t v) {
-    const auto& c = PixelFormat.Channel;
-    return (v & 31) << c[0].FromFive | ((v >> 5) & 31) << c[1].FromFive | ((v >> 10) & 31) << c[2].FromFive;
+// Loops that convert every pixel pass a local copy of the format, which their
+// stores cannot change, so that it stays in registers.
+inline uint32_t HostColour(uint32_t v, const PixelFormatType& format = PixelFormat) {
+    const auto& c = format.Channel;
+    return (v & 31) * c[0].FiveScale | ((v >> 5) & 31) * c[1].FiveScale | ((v >> 10) & 31) * c[2].FiveScale;
 }
 
 // ---- Colour special effects of the current line -------------------------------
