@@ -1,36 +1,25 @@
-// ARM data processing: the shifter operand with its carry-out, the flag
-// rules, and the handler shared by the register and immediate groups.
+// ARM data processing: the shifter operand decoded from the instruction, and
+// the handler shared by the register and immediate groups.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+#include "cpu/alu.h"
 #include "cpu/arm_loop.h"
 
-struct ShifterOut {
-    uint32_t Value;
-    uint32_t Carry;  // 0 or 1; the old C where the shifter leaves it unchanged
-};
-
-// Rm shifted by bits 11-7: LSR and ASR by 0 mean 32, ROR by 0 is RRX.
+// Rm shifted by bits 11-7 (the kind in bits 6-5).
 [[gnu::always_inline]] inline ShifterOut ShiftByImmediate(uint32_t op) {
     const uint32_t rm = Reg(op & 15);
     const uint32_t amount = (op >> 7) & 31;
     const uint32_t c = CarryBit();
-    switch ((op >> 5) & 3) {
-    case 0:
-        if (amount == 0) return {rm, c};
-        return {rm << amount, (rm >> (32 - amount)) & 1};
-    case 1:
-        if (amount == 0) return {0, rm >> 31};
-        return {rm >> amount, (rm >> (amount - 1)) & 1};
-    case 2:
-        if (amount == 0) return {static_cast<uint32_t>(static_cast<int32_t>(rm) >> 31), rm >> 31};
-        return {static_cast<uint32_t>(static_cast<int32_t>(rm) >> amount), (rm >> (amount - 1)) & 1};
-    default:
-        if (amount == 0) return {(c << 31) | (rm >> 1), rm & 1};
-        return {std::rotr(rm, static_cast<int>(amount)), (rm >> (amount - 1)) & 1};
-    }
+    // LSL first: with an amount of 0 it is the plain register operand.
+    const uint32_t kind = (op >> 5) & 3;
+    if (kind == ShiftLsl) [[likely]]
+        return ShiftByImmediateAmount<ShiftLsl>(rm, amount, c);
+    if (kind == ShiftLsr) return ShiftByImmediateAmount<ShiftLsr>(rm, amount, c);
+    if (kind == ShiftAsr) return ShiftByImmediateAmount<ShiftAsr>(rm, amount, c);
+    return ShiftByImmediateAmount<ShiftRor>(rm, amount, c);
 }
 
 // Rm shifted by the low byte of Rs. The processor reads its registers one
@@ -40,22 +29,11 @@ struct ShifterOut {
     const uint32_t rm = Reg(op & 15);
     const uint32_t amount = Reg((op >> 8) & 15) & 0xFF;
     const uint32_t c = CarryBit();
-    if (amount == 0) return {rm, c};
     switch ((op >> 5) & 3) {
-    case 0:
-        if (amount < 32) return {rm << amount, (rm >> (32 - amount)) & 1};
-        return {0, amount == 32 ? (rm & 1) : 0};
-    case 1:
-        if (amount < 32) return {rm >> amount, (rm >> (amount - 1)) & 1};
-        return {0, amount == 32 ? (rm >> 31) : 0};
-    case 2:
-        if (amount < 32) return {static_cast<uint32_t>(static_cast<int32_t>(rm) >> amount), (rm >> (amount - 1)) & 1};
-        return {static_cast<uint32_t>(static_cast<int32_t>(rm) >> 31), rm >> 31};
-    default: {
-        const uint32_t r = amount & 31;
-        if (r == 0) return {rm, rm >> 31};
-        return {std::rotr(rm, static_cast<int>(r)), (rm >> (r - 1)) & 1};
-    }
+    case 0: return ShiftByRegisterAmount<ShiftLsl>(rm, amount, c);
+    case 1: return ShiftByRegisterAmount<ShiftLsr>(rm, amount, c);
+    case 2: return ShiftByRegisterAmount<ShiftAsr>(rm, amount, c);
+    default: return ShiftByRegisterAmount<ShiftRor>(rm, amount, c);
     }
 }
 
@@ -71,46 +49,6 @@ struct ShifterOut {
     const uint32_t rotation = (op >> 7) & 30;
     const uint32_t value = std::rotr(op & 0xFF, static_cast<int>(rotation));
     return {value, rotation ? value >> 31 : CarryBit()};
-}
-
-struct AluSum {
-    uint32_t Value;
-    uint32_t Carry;
-    uint32_t Overflow;
-};
-
-// a + b + carryIn with the carry out of bit 31 and the signed overflow.
-// Subtractions are a + NOT b + carryIn, so their carry is NOT borrow.
-[[gnu::always_inline]] inline AluSum AddWithCarry(uint32_t a, uint32_t b, uint32_t carryIn) {
-    const uint64_t wide = static_cast<uint64_t>(a) + b + carryIn;
-    const uint32_t r = static_cast<uint32_t>(wide);
-    return {r, static_cast<uint32_t>(wide >> 32), ((a ^ r) & (b ^ r)) >> 31};
-}
-
-// The same without a carry-in, where the host's own flags give C and V.
-[[gnu::always_inline]] inline AluSum Add(uint32_t a, uint32_t b) {
-    AluSum s;
-    int32_t ignored;
-    s.Carry = __builtin_add_overflow(a, b, &s.Value);
-    s.Overflow = __builtin_add_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &ignored);
-    return s;
-}
-[[gnu::always_inline]] inline AluSum Subtract(uint32_t a, uint32_t b) {
-    AluSum s;
-    int32_t ignored;
-    s.Carry = !__builtin_sub_overflow(a, b, &s.Value);
-    s.Overflow = __builtin_sub_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &ignored);
-    return s;
-}
-
-[[gnu::always_inline]] inline uint32_t NzBits(uint32_t r) { return (r & FlagN) | (static_cast<uint32_t>(r == 0) << 30); }
-
-inline void SetNz(uint32_t r) { CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ)) | NzBits(r); }
-inline void SetNzc(uint32_t r, uint32_t c) {
-    CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ | FlagC)) | NzBits(r) | (c << 29);
-}
-inline void SetNzcv(const AluSum& s) {
-    CpuState.Cpsr = (CpuState.Cpsr & 0x0FFFFFFFu) | NzBits(s.Value) | (s.Carry << 29) | (s.Overflow << 28);
 }
 
 // Data processing for bits 27-20 = B (operation in B bits 4-1, S in bit 0).

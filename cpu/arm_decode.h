@@ -23,6 +23,13 @@ template <uint32_t B>
     constexpr bool MultiplyRow = (B <= 0x03) || (B >= 0x08 && B <= 0x0F);
     const bool multiplyPattern = (op & 0xF0) == 0x90;
 
+    // With bit 4 clear the instruction is neither a halfword transfer nor a
+    // multiply (both have bits 7-4 = 1xx1): outside the miscellaneous rows it
+    // is data processing with an immediate shift, the most common case.
+    if constexpr (B != 0x10 && B != 0x12 && B != 0x14 && B != 0x16)
+        if (!(op & 0x10)) [[likely]]
+            return DataProcessing<B>(op, L, ShiftByImmediate(op));
+
     if constexpr (!Odd && !ImmediateOffset) {
         if ((op & 0xFF0) == 0xB0) {
             if constexpr (B == 0x02) return ArmUnemulated(op, L, false);  // STRH post-indexed with bit 21

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/memory.h"
+#include "cpu/alu.h"
 #include "cpu/cpu.h"
 #include "cpu/direct_read.h"
 
@@ -17,13 +18,13 @@ struct ArmLoop {
     int32_t Cost;       // cycles per instruction where execution stands
 
     // The region buffer that serves the fetch, taken from PageTable when
-    // execution jumps or runs into another slot. While Pc has bit 1 set
+    // execution reaches another slot. While Pc has bit 1 set
     // (a jump to a halfword address) no slot matches and every fetch takes
     // the joining read.
     static constexpr uint32_t NoSlot = 0x100;
-    const uint8_t* FetchBase;
-    uint32_t FetchMask;  // region mask with bits 1-0 clear
-    uint32_t FetchSlot;
+    const uint8_t* FetchBase = nullptr;
+    uint32_t FetchMask = 0;  // region mask with bits 1-0 clear
+    uint32_t FetchSlot = NoSlot;  // none until the first fetch
 
     [[gnu::always_inline]] void FollowRegion() {
         const uint32_t slot = Pc >> 24;
@@ -39,11 +40,15 @@ struct ArmLoop {
         return Load32(FetchBase + (Pc & FetchMask));
     }
 
-    // Execution moves by a jump: the cost follows the new region.
+    // Execution moves by a jump: the cost follows the new region. The fetch
+    // keeps its region while the jump stays in the slot it serves (the next
+    // fetch follows any other slot itself); a jump to a halfword address
+    // leaves every slot, so that the fetch joins halfwords.
     [[gnu::always_inline]] void Jump(uint32_t target) {
         Pc = target;
         Cost = ArmCycleCost[(target >> 24) & 15];
-        FollowRegion();
+        if (target & 2) [[unlikely]]
+            FetchSlot = NoSlot;
     }
     // Around calls of the core's services, which work on CpuState.Pc. Those
     // that take the remaining budget by reference get a copy, so that the
@@ -51,6 +56,3 @@ struct ArmLoop {
     void Store() const { CpuState.Pc = Pc; }
     [[gnu::always_inline]] void Reload() { Jump(CpuState.Pc); }
 };
-
-inline uint32_t& Reg(uint32_t n) { return CpuState.R[n]; }
-inline uint32_t CarryBit() { return (CpuState.Cpsr >> 29) & 1; }

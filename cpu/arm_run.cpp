@@ -4,26 +4,13 @@
 #include <array>
 #include <cstring>
 
+#include "cpu/alu.h"
 #include "cpu/arm_decode.h"
 #include "cpu/arm_loop.h"
+#include "cpu/byte_dispatch.h"
 #include "cpu/cpu.h"
 
 namespace {
-
-// Bit f of entry c: condition c passes with the flags NZCV = f.
-constexpr std::array<uint16_t, 16> ConditionTable = [] {
-    std::array<uint16_t, 16> table{};
-    for (uint32_t f = 0; f < 16; ++f) {
-        const bool n = f & 8, z = f & 4, c = f & 2, v = f & 1;
-        const bool pass[16] = {z,  !z, c,          !c,        n,           !n,          v,    !v,
-                               c && !z, !c || z, n == v, n != v, !z && n == v, z || n != v, true, false};
-        for (uint32_t cond = 0; cond < 16; ++cond)
-            if (pass[cond]) table[cond] |= static_cast<uint16_t>(1u << f);
-    }
-    return table;
-}();
-
-inline bool ConditionPasses(uint32_t cond, uint32_t cpsr) { return (ConditionTable[cond] >> (cpsr >> 28)) & 1; }
 
 constexpr char BadConditionMessage[] = "错误的条件代码";
 
@@ -34,14 +21,6 @@ constexpr char BadConditionMessage[] = "错误的条件代码";
 // table, indexed jump), so each handler's jump is predicted from the handler
 // it follows and execution takes one taken branch per emulated instruction.
 // The 256 entries of the label table are the decode table of bits 27-20.
-#define WG_ARM_ROW(Each, h)                                                                            \
-    Each(h, 0) Each(h, 1) Each(h, 2) Each(h, 3) Each(h, 4) Each(h, 5) Each(h, 6) Each(h, 7) Each(h, 8) \
-    Each(h, 9) Each(h, A) Each(h, B) Each(h, C) Each(h, D) Each(h, E) Each(h, F)
-#define WG_ARM_ALL(Each)                                                                            \
-    WG_ARM_ROW(Each, 0) WG_ARM_ROW(Each, 1) WG_ARM_ROW(Each, 2) WG_ARM_ROW(Each, 3) WG_ARM_ROW(Each, 4) \
-    WG_ARM_ROW(Each, 5) WG_ARM_ROW(Each, 6) WG_ARM_ROW(Each, 7) WG_ARM_ROW(Each, 8) WG_ARM_ROW(Each, 9) \
-    WG_ARM_ROW(Each, A) WG_ARM_ROW(Each, B) WG_ARM_ROW(Each, C) WG_ARM_ROW(Each, D) WG_ARM_ROW(Each, E) \
-    WG_ARM_ROW(Each, F)
 #define WG_ARM_LABEL_ADDRESS(h, l) &&Handler##h##l,
 #define WG_ARM_DISPATCH()                                                \
     do {                                                                 \
@@ -62,7 +41,7 @@ constexpr char BadConditionMessage[] = "错误的条件代码";
     WG_ARM_STEP();
 
 int32_t RunArm(int32_t budget) {
-    static constexpr const void* Handlers[256] = {WG_ARM_ALL(WG_ARM_LABEL_ADDRESS)};
+    static constexpr const void* Handlers[256] = {WG_EACH_BYTE(WG_ARM_LABEL_ADDRESS)};
     ArmLoop L;
     if (!BeginBudget(budget, L.Remaining)) return budget;
     L.Jump(CpuState.Pc);
@@ -74,7 +53,7 @@ Skipped:
     L.Pc += 4;
     WG_ARM_STEP();
 
-    WG_ARM_ALL(WG_ARM_HANDLER)
+    WG_EACH_BYTE(WG_ARM_HANDLER)
 
 Leave:
     CpuState.Pc = L.Pc;
@@ -85,5 +64,3 @@ Leave:
 #undef WG_ARM_STEP
 #undef WG_ARM_DISPATCH
 #undef WG_ARM_LABEL_ADDRESS
-#undef WG_ARM_ALL
-#undef WG_ARM_ROW

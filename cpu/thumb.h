@@ -1,4 +1,4 @@
-// The THUMB interpreter's decode table, shared by the handlers and the loop.
+// The contract between the THUMB handlers and the interpreter loop.
 //
 // A handler executes one instruction and tells the loop how execution goes
 // on. An even result is the step by which Pc and the fetch pointer advance
@@ -7,10 +7,7 @@
 // work that needs its budget or a new fetch window.
 #pragma once
 
-#include <array>
 #include <cstdint>
-
-using ThumbHandler = int32_t (*)(uint32_t opcode);
 
 // Pc was written by a jump: re-derive the fetch pointer and the cost.
 inline constexpr int32_t ThumbJumped = 1;
@@ -18,6 +15,3 @@ inline constexpr int32_t ThumbJumped = 1;
 inline constexpr int32_t ThumbSwitched = 3;
 // SWI: the system call needs the budget; Pc is still on the instruction.
 inline constexpr int32_t ThumbSystemCall = 5;
-
-// Indexed by the high byte of the instruction.
-extern const std::array<ThumbHandler, 256> ThumbHandlers;

@@ -10,8 +10,10 @@
 #include <cstdint>
 
 #include "core/memory.h"
+#include "cpu/byte_dispatch.h"
 #include "cpu/cpu.h"
 #include "cpu/thumb.h"
+#include "cpu/thumb_handlers.h"
 
 namespace {
 
@@ -33,43 +35,74 @@ int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
 
 }  // namespace
 
+// The dispatch is threaded, as in the ARM interpreter: every handler is
+// inlined under its own label of the 256-entry table on the high byte and
+// ends with its own copy of the loop step, so the step of a sequential
+// instruction is a constant there and each dispatch jump is predicted from
+// the handler it follows.
+#define WG_THUMB_LABEL_ADDRESS(h, l) &&Handler##h##l,
+#define WG_THUMB_DISPATCH()                            \
+    do {                                               \
+        op = Load16(window.Base + window.Offset);      \
+        goto* Handlers[op >> 8];                       \
+    } while (false)
+// The budget test after an instruction; the first instruction of a call
+// runs whatever the budget.
+#define WG_THUMB_NEXT()                                  \
+    do {                                                 \
+        remaining -= cost;                               \
+        if (remaining <= 0) return budget - remaining;   \
+        WG_THUMB_DISPATCH();                             \
+    } while (false)
+// Pc is kept in a register and stored after each step, so the loop carries
+// no dependency through memory; handlers read the record.
+#define WG_THUMB_HANDLER(h, l)                             \
+    Handler##h##l : step = ThumbExecute<0x##h##l>(op);     \
+    if constexpr (ThumbMayLeaveSequence<0x##h##l>)         \
+        if (step & 1) goto Special;                        \
+    pc += static_cast<uint32_t>(step);                     \
+    CpuState.Pc = pc;                                      \
+    window.Offset += static_cast<uint32_t>(step);          \
+    if (window.Offset > window.Limit) [[unlikely]]         \
+        window = WindowAt(pc);                             \
+    WG_THUMB_NEXT();
+
 int32_t RunThumb(int32_t budget) {
+    static constexpr const void* Handlers[256] = {WG_EACH_BYTE(WG_THUMB_LABEL_ADDRESS)};
     int32_t remaining;
     if (!BeginBudget(budget, remaining)) return budget;
 
-    // Pc is kept in a register and stored after each step, so the loop
-    // carries no dependency through memory; handlers read the record.
     uint32_t pc = CpuState.Pc;
     FetchWindow window = WindowAt(pc);
     int32_t cost = CostAt(pc);
-    for (;;) {
-        const uint32_t op = Load16(window.Base + window.Offset);
-        const int32_t step = ThumbHandlers[op >> 8](op);
-        if (!(step & 1)) [[likely]] {
-            pc += static_cast<uint32_t>(step);
-            CpuState.Pc = pc;
-            window.Offset += static_cast<uint32_t>(step);
-            if (window.Offset > window.Limit) [[unlikely]]
-                window = WindowAt(pc);
-        } else {
-            // The handler wrote Pc itself. A copy of the budget goes to the
-            // services so that the loop's own count stays in a register.
-            int32_t left = remaining;
-            if (step == ThumbSystemCall && !SystemRomLoaded) {
-                left = ChargeServiceCycles(left, SystemCallHle(op & 0xFF));
-                // The service may have moved Pc back onto the SWI.
-                CpuState.Pc += 2;
-                if (CpuHalted) return budget;
-            } else {
-                if (step == ThumbSystemCall) EnterSystemCall(pc + 2);
-                if (step != ThumbJumped && !SwitchInterpreter(left)) return budget - left;
-                cost = CostAt(CpuState.Pc);
-            }
-            remaining = left;
-            pc = CpuState.Pc;
-            window = WindowAt(pc);
-        }
-        remaining -= cost;
-        if (remaining <= 0) return budget - remaining;
+    uint32_t op;
+    int32_t step;
+    WG_THUMB_DISPATCH();
+
+    WG_EACH_BYTE(WG_THUMB_HANDLER)
+
+Special: {
+    // The handler wrote Pc itself. A copy of the budget goes to the
+    // services so that the loop's own count stays in a register.
+    int32_t left = remaining;
+    if (step == ThumbSystemCall && !SystemRomLoaded) {
+        left = ChargeServiceCycles(left, SystemCallHle(op & 0xFF));
+        // The service may have moved Pc back onto the SWI.
+        CpuState.Pc += 2;
+        if (CpuHalted) return budget;
+    } else {
+        if (step == ThumbSystemCall) EnterSystemCall(pc + 2);
+        if (step != ThumbJumped && !SwitchInterpreter(left)) return budget - left;
+        cost = CostAt(CpuState.Pc);
     }
+    remaining = left;
+    pc = CpuState.Pc;
+    window = WindowAt(pc);
+    WG_THUMB_NEXT();
 }
+}
+
+#undef WG_THUMB_HANDLER
+#undef WG_THUMB_NEXT
+#undef WG_THUMB_DISPATCH
+#undef WG_THUMB_LABEL_ADDRESS

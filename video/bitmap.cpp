@@ -16,6 +16,19 @@ void SampleBitmap(ReferencePoint& ref, int width, int height, Pixel pixel) {
     uint32_t x = ref.X, y = ref.Y;
     const uint32_t pa = AffineParameter(Reg::BG2PA), pc = AffineParameter(Reg::BG2PC);
     uint16_t* const line = BgLine[2].data();
+    if (pa == 0x100 && pc == 0) {
+        // Unscaled and unrotated, as most programs show a bitmap: the line is
+        // one row of the picture from column px0 on, so the part inside the
+        // picture is found once instead of per pixel.
+        const int32_t px0 = TexelOf(x), py = TexelOf(y);
+        const bool rowInside = py >= 0 && py < height;
+        const int first = rowInside ? std::clamp(-px0, 0, ScreenWidth) : ScreenWidth;
+        const int end = rowInside ? std::clamp(width - px0, first, ScreenWidth) : ScreenWidth;
+        std::fill(line, line + first, 0);
+        for (int s = first; s < end; ++s) line[s] = pixel(static_cast<uint32_t>(px0 + s), static_cast<uint32_t>(py));
+        std::fill(line + end, line + ScreenWidth, 0);
+        return;
+    }
     for (int s = 0; s < ScreenWidth; ++s, x += pa, y += pc) {
         const int32_t px = TexelOf(x), py = TexelOf(y);
         line[s] = (px >= 0 && px < width && py >= 0 && py < height)

@@ -13,33 +13,65 @@ Paint PaintFor(uint32_t firstBit) {
     return byEffect[Effects.Effect];
 }
 
-// Screen columns x0..x1-1 take entry x + offset of the background line.
-template <typename P, Paint Op>
-void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
-    const uint8_t bit = static_cast<uint8_t>(1u << bg);
-    const uint8_t layer = static_cast<uint8_t>(bg + 1);
-    for (int x = x0; x < x1; ++x) {
-        const uint32_t index = entries[x + offset];
-        if (index == 0 || !(WindowMask[x] & bit)) continue;
-        uint32_t q = HostPalette[index];
-        if constexpr (Op == Paint::Blend) {
-            if (IsSecondTarget(x)) q = Blend(q, out[x]);
-        } else if constexpr (Op == Paint::Brighten) {
-            q = Brighten(q);
-        } else if constexpr (Op == Paint::Darken) {
-            q = Darken(q);
-        }
-        out[x] = static_cast<P>(q);
-        PixelLayer[x] = layer;
+// Screen column x takes entry x + offset of the background line.
+// Windowed: the mask is tested per pixel (it differs along the line).
+// Opaque: the entry is known not to be transparent.
+template <typename P, Paint Op, bool Windowed, bool Opaque>
+[[gnu::always_inline]] inline void ComposePixel(const uint16_t* entries, int offset, int x, int bg,
+                                                P* __restrict out) {
+    const uint32_t index = entries[x + offset];
+    if constexpr (!Opaque)
+        if (index == 0) return;
+    if constexpr (Windowed)
+        if (!((WindowMask[x] >> bg) & 1)) return;
+    uint32_t q = HostPalette[index];
+    if constexpr (Op == Paint::Blend) {
+        if (IsSecondTarget(x)) q = Blend(q, out[x]);
+    } else if constexpr (Op == Paint::Brighten) {
+        q = Brighten(q);
+    } else if constexpr (Op == Paint::Darken) {
+        q = Darken(q);
     }
+    out[x] = static_cast<P>(q);
+    PixelLayer[x] = static_cast<uint8_t>(bg + 1);
 }
 
-template <typename P, Paint Op>
+// Screen columns x0..x1-1, four at a time where it can: four transparent
+// entries (one 64-bit test) leave the line as it is, four opaque ones are
+// painted without testing each.
+template <typename P, Paint Op, bool Windowed>
+void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
+    constexpr uint64_t LowBits = 0x0001000100010001, HighBits = 0x8000800080008000;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        uint64_t four;
+        __builtin_memcpy(&four, entries + x + offset, 8);
+        if (four == 0) continue;
+        // No entry is 0 exactly when no lane borrows in four - 1 per lane.
+        if (((four - LowBits) & ~four & HighBits) == 0) {
+            for (int i = 0; i < 4; ++i) ComposePixel<P, Op, Windowed, true>(entries, offset, x + i, bg, out);
+        } else {
+            for (int i = 0; i < 4; ++i) ComposePixel<P, Op, Windowed, false>(entries, offset, x + i, bg, out);
+        }
+    }
+    for (; x < x1; ++x) ComposePixel<P, Op, Windowed, false>(entries, offset, x, bg, out);
+}
+
+template <typename P, Paint Op, bool Windowed>
 void ComposeWrapped(int bg, int scroll, int width, P* out) {
     const uint16_t* entries = BgLine[bg].data();
     const int n = scroll + ScreenWidth < width ? ScreenWidth : width - scroll;
-    ComposeSpan<P, Op>(entries, scroll, 0, n, bg, out);
-    ComposeSpan<P, Op>(entries, -n, n, ScreenWidth, bg, out);
+    ComposeSpan<P, Op, Windowed>(entries, scroll, 0, n, bg, out);
+    ComposeSpan<P, Op, Windowed>(entries, -n, n, ScreenWidth, bg, out);
+}
+
+template <typename P, Paint Op>
+void ComposeWindowed(int bg, int scroll, int width, P* out) {
+    switch (WindowsFor(1u << bg)) {
+    case LayerWindow::Hidden: break;
+    case LayerWindow::Shown: ComposeWrapped<P, Op, false>(bg, scroll, width, out); break;
+    case LayerWindow::PerPixel: ComposeWrapped<P, Op, true>(bg, scroll, width, out); break;
+    }
 }
 
 }  // namespace
@@ -47,10 +79,10 @@ void ComposeWrapped(int bg, int scroll, int width, P* out) {
 template <typename P>
 void ComposeBgLine(int bg, int scroll, int width, P* out) {
     switch (PaintFor(1u << bg)) {
-    case Paint::Plain: ComposeWrapped<P, Paint::Plain>(bg, scroll, width, out); break;
-    case Paint::Blend: ComposeWrapped<P, Paint::Blend>(bg, scroll, width, out); break;
-    case Paint::Brighten: ComposeWrapped<P, Paint::Brighten>(bg, scroll, width, out); break;
-    case Paint::Darken: ComposeWrapped<P, Paint::Darken>(bg, scroll, width, out); break;
+    case Paint::Plain: ComposeWindowed<P, Paint::Plain>(bg, scroll, width, out); break;
+    case Paint::Blend: ComposeWindowed<P, Paint::Blend>(bg, scroll, width, out); break;
+    case Paint::Brighten: ComposeWindowed<P, Paint::Brighten>(bg, scroll, width, out); break;
+    case Paint::Darken: ComposeWindowed<P, Paint::Darken>(bg, scroll, width, out); break;
     }
 }
 
@@ -60,11 +92,12 @@ namespace {
 // every pixel is opaque, 0 painting black; with it, 0 is transparent.
 enum class BitmapPaint { Opaque, SkipZero, BlendOnly, Brighten, Darken };
 
-template <typename P, BitmapPaint Op>
-void ComposeBitmapSpan(P* __restrict out) {
+template <typename P, BitmapPaint Op, bool Windowed>
+void ComposeBitmapWindowed(P* __restrict out) {
     const uint16_t* entries = BgLine[2].data();
     for (int x = 0; x < ScreenWidth; ++x) {
-        if (!(WindowMask[x] & 0x04)) continue;
+        if constexpr (Windowed)
+            if (!(WindowMask[x] & 0x04)) continue;
         const uint32_t v = entries[x];
         if constexpr (Op == BitmapPaint::BlendOnly) {
             // Only blended pixels change; PixelLayer keeps what lies beneath.
@@ -79,6 +112,15 @@ void ComposeBitmapSpan(P* __restrict out) {
             out[x] = static_cast<P>(q);
             PixelLayer[x] = 3;
         }
+    }
+}
+
+template <typename P, BitmapPaint Op>
+void ComposeBitmapSpan(P* out) {
+    switch (WindowsFor(0x04)) {
+    case LayerWindow::Hidden: break;
+    case LayerWindow::Shown: ComposeBitmapWindowed<P, Op, false>(out); break;
+    case LayerWindow::PerPixel: ComposeBitmapWindowed<P, Op, true>(out); break;
     }
 }
 

@@ -120,6 +120,7 @@ void RenderMode() {
         if (MosaicHeight() != 0 && (BgControl(2) & 0x40)) spriteLine = line - line % (MosaicHeight() + 1);
     const bool sprites = (dispcnt & 0x1000) && ShowObj;
     const bool backgrounds = !layout.AllBgSwitch || ShowAllBg;
+    if (sprites) CollectLineSprites(static_cast<int>(spriteLine));
 
     for (uint32_t priority = 4; priority-- > 0;) {
         for (int i = 0; backgrounds && i < layout.LayerCount; ++i) {
@@ -132,7 +133,7 @@ void RenderMode() {
             case BgKind::Bitmap: DrawBitmapBackground(static_cast<uint32_t>(Mode), out); break;
             }
         }
-        if (sprites) DrawSprites(static_cast<int>(priority), static_cast<int>(spriteLine), out);
+        if (sprites) DrawSprites(static_cast<int>(priority), out);
     }
 }
 

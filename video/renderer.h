@@ -41,8 +41,9 @@ extern std::array<uint8_t, ScreenWidth> PixelLayer;
 // The layer-enable set (WININ bits) that applies at each pixel.
 extern std::array<uint8_t, ScreenWidth> WindowMask;
 // Two 4-bit pixels of one byte to two palette indices: [bank][byte] is
-// L + 256 * H, with 0 for a transparent nibble in every bank.
-extern std::array<std::array<uint16_t, 256>, 16> NibbleTable;
+// L + 65536 * H, two line-buffer entries in one word, with 0 for a
+// transparent nibble in every bank.
+extern std::array<std::array<uint32_t, 256>, 16> NibbleTable;
 void BuildNibbleTable();
 
 // Display register offsets read by the renderer.
@@ -158,6 +159,16 @@ ObjColour ChooseObjColour(uint32_t objMode);
 // ---- Line steps ----------------------------------------------------------------
 
 void ComputeWindowMask(int line);
+// Set by ComputeWindowMask when WindowMask holds one value over the whole
+// line (no window is on, or only the outside set applies), so that a layer
+// is tested once instead of per pixel.
+extern bool WindowMaskUniform;
+// How a layer (WindowMask bit) meets the windows of the line.
+enum class LayerWindow { Hidden, Shown, PerPixel };
+inline LayerWindow WindowsFor(uint32_t bit) {
+    if (!WindowMaskUniform) return LayerWindow::PerPixel;
+    return (WindowMask[0] & bit) ? LayerWindow::Shown : LayerWindow::Hidden;
+}
 
 // Paints BgLine[bg] (palette indices) at horizontal offset scroll into the
 // line; width is where the background wraps to its column 0.
@@ -169,8 +180,11 @@ void ComposeBitmapLine(P* out);
 // Coarsens the composed line into blocks after background bg, when it has mosaic on.
 template <typename P>
 void ApplyMosaicH(P* out, int bg);
+// Sprites: the entries covering a line are collected once, before the
+// line's priority passes draw them.
+void CollectLineSprites(int line);
 template <typename P>
-void DrawSprites(int priority, int line, P* out);
+void DrawSprites(int priority, P* out);
 
 // Fetch, compose and mosaic of one background of each kind.
 template <typename P>

@@ -2,6 +2,8 @@
 // time. Regular sprites are read from their tiles with optional flips; affine
 // sprites through a 2 x 2 matrix from OAM, optionally in a double-size box.
 // Sprites ignore the windows, never write PixelLayer and have no mosaic.
+#include <cstring>
+
 #include "video/renderer.h"
 
 namespace {
@@ -37,13 +39,37 @@ struct ObjSpan {
     const uint32_t* Palette;
 };
 
+// The 8 texels of one tile row, 4 or 8 bits each, lowest texel in the low
+// bits. A row is 4 (or 8) bytes at an address aligned to its size, so it never
+// straddles the end of video memory and one load fetches it.
+template <bool Colours256>
+[[gnu::always_inline]] inline uint64_t ObjTileRow(const ObjTiles& tiles, uint32_t tileX, uint32_t ty) {
+    const uint32_t k = (ty >> 3) * tiles.Stride + tileX;
+    if constexpr (Colours256) {
+        uint64_t row;
+        __builtin_memcpy(&row, VideoRam + ((tiles.Base + k * 64 + (ty & 7) * 8) & 0x1FFF8), 8);
+        return row;
+    }
+    return Load32(VideoRam + ((tiles.Base + k * 32 + (ty & 7) * 4) & 0x1FFFC));
+}
+
+// Texels are taken from the tile row loaded for the current tile column; the
+// row is loaded again only when the column moves to another tile.
 template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
+    constexpr uint32_t Bits = Colours256 ? 8 : 4;
+    constexpr uint64_t TexelMask = (1u << Bits) - 1;
     const bool hflip = attr1 & 0x1000;
     const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
+    uint32_t rowTile = ~0u;
+    uint64_t row = 0;
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
         const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - c : c);
-        const uint32_t v = ObjTexel<Colours256>(tiles, tx, ty);
+        if ((tx >> 3) != rowTile) {
+            rowTile = tx >> 3;
+            row = ObjTileRow<Colours256>(tiles, rowTile, ty);
+        }
+        const uint32_t v = static_cast<uint32_t>((row >> ((tx & 7) * Bits)) & TexelMask);
         if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
     }
 }
@@ -86,38 +112,103 @@ void DrawObjWith(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, u
     }
 }
 
+// The entries that cover the line being drawn, by priority, in drawing order
+// (entry 0 last, so lower numbers end up in front), with the box row each
+// shows. Collected once per line, so each of the four priority passes visits
+// only these.
+struct LineSprite {
+    uint8_t Entry;
+    uint8_t Row;
+};
+struct PrioritySprites {
+    int Count;
+    std::array<LineSprite, 128> Sprites;
+};
+std::array<PrioritySprites, 4> LineSprites;
+
+// Attribute 0 bit 9: the double-size box of an affine sprite, or the hidden
+// flag of a regular one.
+bool Hidden(uint32_t attr0) { return (attr0 & 0x300) == 0x200; }
+int BoxScale(uint32_t attr0) { return (attr0 & 0x300) == 0x300 ? 2 : 1; }
+uint32_t ShapeSize(uint32_t attr0, uint32_t attr1) { return (attr0 >> 14) * 4 + (attr1 >> 14); }
+
+// Height of an entry's bounding box; 0 for hidden entries and shape 3.
+int BoxHeight(uint32_t attr0, uint32_t attr1) {
+    return Hidden(attr0) ? 0 : ObjHeightTable[ShapeSize(attr0, attr1)] * BoxScale(attr0);
+}
+
 }  // namespace
 
+namespace {
+
+// The entries that can appear on screen at all, in drawing order, with their
+// vertical placement: decoded from the attributes when object memory differs
+// from the copy they were decoded from (in most frames once, after the
+// game's update in the vertical blank). A sprite whose Y is 160 or more enters
+// from the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
+// wholly above or below the screen are left out.
+struct OamCandidate {
+    int16_t Top;
+    uint8_t Height;  // of the bounding box
+    uint8_t Entry;
+    uint8_t Priority;
+};
+struct OamLayout {
+    std::array<uint8_t, OamRamSize> Copy;
+    bool Decoded = false;
+    int Count = 0;
+    std::array<OamCandidate, 128> Candidates;
+};
+OamLayout Layout;
+
+void DecodeOamLayout() {
+    std::memcpy(Layout.Copy.data(), OamRam, OamRamSize);
+    Layout.Decoded = true;
+    Layout.Count = 0;
+    for (int i = 127; i >= 0; --i) {
+        const uint8_t* attrs = OamRam + 8 * i;
+        const uint32_t attr0 = Load16(attrs);
+        const int y = static_cast<int>(attr0 & 0xFF);
+        const int top = y < ScreenHeight ? y : y - 256;
+        const int height = BoxHeight(attr0, Load16(attrs + 2));
+        if (height == 0 || top >= ScreenHeight || top + height <= 0) continue;
+        Layout.Candidates[Layout.Count++] = {static_cast<int16_t>(top), static_cast<uint8_t>(height),
+                                             static_cast<uint8_t>(i),
+                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3)};
+    }
+}
+
+}  // namespace
+
+void CollectLineSprites(int line) {
+    if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
+    for (PrioritySprites& p : LineSprites) p.Count = 0;
+    for (int n = 0; n < Layout.Count; ++n) {
+        const OamCandidate& c = Layout.Candidates[n];
+        const int row = line - c.Top;
+        if (static_cast<uint32_t>(row) >= c.Height) continue;
+        PrioritySprites& p = LineSprites[c.Priority];
+        p.Sprites[p.Count++] = {c.Entry, static_cast<uint8_t>(row)};
+    }
+}
+
 template <typename P>
-void DrawSprites(int priority, int line, P* out) {
+void DrawSprites(int priority, P* out) {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
     const bool oneDimensional = dispcnt & 0x40;
     const bool bitmapMode = (dispcnt & 7) >= 3;
-    // Entry 0 is drawn last, so lower numbers end up in front.
-    for (int i = 127; i >= 0; --i) {
-        const uint8_t* attrs = OamRam + 8 * i;
+    const PrioritySprites& list = LineSprites[priority];
+    for (int n = 0; n < list.Count; ++n) {
+        const uint8_t* attrs = OamRam + 8 * list.Sprites[n].Entry;
         const uint32_t attr0 = Load16(attrs), attr1 = Load16(attrs + 2), attr2 = Load16(attrs + 4);
-        if (static_cast<int>((attr2 >> 10) & 3) != priority) continue;
-        const bool affine = attr0 & 0x100, doubleOrHidden = attr0 & 0x200;
-        if (doubleOrHidden && !affine) continue;
 
         ObjSpan span;
-        const uint32_t shapeSize = (attr0 >> 14) * 4 + (attr1 >> 14);
+        const uint32_t shapeSize = ShapeSize(attr0, attr1);
         span.w = ObjWidthTable[shapeSize];
         span.h = ObjHeightTable[shapeSize];
-        const int scale = affine && doubleOrHidden ? 2 : 1;
-        span.W = span.w * scale;
-        span.H = span.h * scale;
-
-        // A sprite whose Y is 160 or more enters from the top edge.
-        const int y = static_cast<int>(attr0 & 0xFF);
-        if (y < ScreenHeight) {
-            if (line < y || line >= y + span.H) continue;
-            span.Row = line - y;
-        } else {
-            if (line >= y + span.H - 256) continue;
-            span.Row = line + 256 - y;
-        }
+        span.W = span.w * BoxScale(attr0);
+        span.H = span.h * BoxScale(attr0);
+        span.Row = list.Sprites[n].Row;
         // A sprite whose X is 240 or more enters from the left edge.
         const int x = static_cast<int>(attr1 & 0x1FF);
         if (x < ScreenWidth) {
@@ -150,5 +241,5 @@ void DrawSprites(int priority, int line, P* out) {
     }
 }
 
-template void DrawSprites<uint16_t>(int, int, uint16_t*);
-template void DrawSprites<uint32_t>(int, int, uint32_t*);
+template void DrawSprites<uint16_t>(int, uint16_t*);
+template void DrawSprites<uint32_t>(int, uint32_t*);

@@ -3,7 +3,7 @@
 // starting at map column 0; the horizontal scroll is applied by the composer.
 #include "video/renderer.h"
 
-std::array<std::array<uint16_t, 256>, 16> NibbleTable;
+std::array<std::array<uint32_t, 256>, 16> NibbleTable;
 
 void BuildNibbleTable() {
     for (uint32_t bank = 0; bank < 16; ++bank)
@@ -11,7 +11,7 @@ void BuildNibbleTable() {
             const uint32_t low = b & 15, high = b >> 4;
             const uint32_t l = low ? bank * 16 + low : 0;
             const uint32_t h = high ? bank * 16 + high : 0;
-            NibbleTable[bank][b] = static_cast<uint16_t>(l + 256 * h);
+            NibbleTable[bank][b] = l | h << 16;
         }
 }
 
@@ -32,27 +32,32 @@ void WalkMap(int width, uint32_t screenBase, uint32_t y, Tile tile) {
 
 }  // namespace
 
+// The 8 pixels of one tile row (4 bytes, leftmost pixel in the low nibble of
+// the first byte), mirrored when the map entry asks for it: reversing the
+// order of the nibbles makes the mirrored row an ordinary one. Maps repeat
+// entries in runs (an empty sky, a floor), and an entry equal to the one
+// before it yields the same pixels on this line, so those are stored again
+// without another look-up.
 void FetchLine4(int width, int, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
     uint16_t* const line = BgLine[bg].data();
     const uint32_t r = y & 7;
+    uint32_t lastEntry = ~0u;
+    uint64_t left = 0, right = 0;
     WalkMap(width, screenBase, y, [&](uint32_t entry, int k) {
-        const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
-        const uint32_t bytes = Load32(VideoRam + ((charBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
-        const auto& nibbles = NibbleTable[entry >> 12];
-        uint16_t* dst = line + k;
-        if (entry & 0x400) {
-            for (int i = 3; i >= 0; --i, dst += 2) {
-                const uint32_t v = nibbles[(bytes >> (8 * i)) & 0xFF];
-                dst[0] = static_cast<uint16_t>(v >> 8);
-                dst[1] = static_cast<uint16_t>(v & 0xFF);
+        if (entry != lastEntry) {
+            lastEntry = entry;
+            const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
+            uint32_t bytes = Load32(VideoRam + ((charBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
+            if (entry & 0x400) {
+                bytes = __builtin_bswap32(bytes);
+                bytes = ((bytes >> 4) & 0x0F0F0F0F) | ((bytes & 0x0F0F0F0F) << 4);
             }
-        } else {
-            for (int i = 0; i < 4; ++i, dst += 2) {
-                const uint32_t v = nibbles[(bytes >> (8 * i)) & 0xFF];
-                dst[0] = static_cast<uint16_t>(v & 0xFF);
-                dst[1] = static_cast<uint16_t>(v >> 8);
-            }
+            const auto& pairs = NibbleTable[entry >> 12];
+            left = pairs[bytes & 0xFF] | uint64_t{pairs[(bytes >> 8) & 0xFF]} << 32;
+            right = pairs[(bytes >> 16) & 0xFF] | uint64_t{pairs[bytes >> 24]} << 32;
         }
+        __builtin_memcpy(line + k, &left, 8);
+        __builtin_memcpy(line + k + 4, &right, 8);
     });
 }
 
@@ -64,14 +69,20 @@ void FetchLine8(int width, int, uint32_t charBase, uint32_t screenBase, int bg, 
     }
     uint16_t* const line = BgLine[bg].data();
     const uint32_t r = y & 7;
+    // As in FetchLine4, a repeated map entry stores the pixels of the one before.
+    uint32_t lastEntry = ~0u;
+    std::array<uint16_t, 8> pixels{};
     WalkMap(width, screenBase, y, [&](uint32_t entry, int k) {
-        const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
-        const uint8_t* src = VideoRam + ((charBase + (entry & 0x3FF) * 64 + 8 * tileRow) & 0x1FFF8);
-        uint16_t* dst = line + k;
-        if (entry & 0x400)
-            for (int i = 0; i < 8; ++i) dst[i] = src[7 - i];
-        else
-            for (int i = 0; i < 8; ++i) dst[i] = src[i];
+        if (entry != lastEntry) {
+            lastEntry = entry;
+            const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
+            const uint8_t* src = VideoRam + ((charBase + (entry & 0x3FF) * 64 + 8 * tileRow) & 0x1FFF8);
+            if (entry & 0x400)
+                for (int i = 0; i < 8; ++i) pixels[i] = src[7 - i];
+            else
+                for (int i = 0; i < 8; ++i) pixels[i] = src[i];
+        }
+        __builtin_memcpy(line + k, pixels.data(), sizeof pixels);
     });
 }
 

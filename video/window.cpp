@@ -5,6 +5,8 @@
 // windows 0 and 1 use the outside set.
 #include "video/renderer.h"
 
+bool WindowMaskUniform = true;
+
 namespace {
 
 // Paints window n's set over its columns when it is enabled and covers the
@@ -17,6 +19,7 @@ void PaintWindow(int n, uint32_t dispcnt, int line) {
     const uint32_t left = IoRegs[Reg::WIN0H + 2 * n + 1];
     const uint32_t right = std::min<uint32_t>(IoRegs[Reg::WIN0H + 2 * n], ScreenWidth);
     if (left >= right) return;
+    WindowMaskUniform = false;
     std::fill(WindowMask.begin() + left, WindowMask.begin() + right, IoRegs[Reg::WININ + n] & 0x3F);
 }
 
@@ -25,6 +28,7 @@ void PaintWindow(int n, uint32_t dispcnt, int line) {
 void ComputeWindowMask(int line) {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
     WindowMask.fill((dispcnt & 0xE000) ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
+    WindowMaskUniform = true;
     PaintWindow(1, dispcnt, line);
     PaintWindow(0, dispcnt, line);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -17,7 +18,7 @@ constexpr size_t ChunkSize = 457;
 
 // Writes the chunk through a gzip file and reads the file back whole.
 std::vector<uint8_t> SavedChunk() {
-    const std::string path = ::testing::TempDir() + "cpu_state_chunk.gz";
+    const std::string path = ::testing::TempDir() + "cpu_state_chunk_" + std::to_string(getpid()) + ".gz";
     StateStream out;
     out.Out = gzopen(path.c_str(), "wb");
     CpuStateSave(out);

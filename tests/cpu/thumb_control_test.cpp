@@ -3,6 +3,7 @@
 // interrupts taken in THUMB state and the save-state round trip.
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <zlib.h>
@@ -358,7 +359,7 @@ TEST_F(ThumbMachine, InterruptInThumbStateReturnsToTheInterruptedInstruction) {
 }
 
 std::vector<uint8_t> SaveCpuChunk() {
-    const std::string path = testing::TempDir() + "thumb_cpu_state.gz";
+    const std::string path = testing::TempDir() + "thumb_cpu_state_" + std::to_string(getpid()) + ".gz";
     StateStream out;
     out.Out = gzopen(path.c_str(), "wb");
     EXPECT_NE(out.Out, nullptr);

@@ -1,16 +1,18 @@
-// The THUMB instruction handlers and their 256-entry table on the high byte.
+// The THUMB instruction handlers and the decode on the high byte, for the
+// interpreter loop of thumb_run.cpp, which inlines one handler per value of
+// the high byte into its threaded dispatch (this header belongs to it alone).
 //
 // Formats that name a register in bits 10-8 get one handler per register, and
 // the conditional branch one per condition, so those fields are constants
 // inside the handler. Flags are computed eagerly into Cpsr. Every data access
 // goes through the bus, loads included.
-#include <array>
+#pragma once
+
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "core/bus.h"
-#include "cpu/arm_alu.h"
+#include "cpu/alu.h"
 #include "cpu/cpu.h"
 #include "cpu/thumb.h"
 
@@ -20,94 +22,44 @@ uint32_t RdField(uint32_t op) { return op & 7; }
 uint32_t RsField(uint32_t op) { return (op >> 3) & 7; }
 uint32_t RoField(uint32_t op) { return (op >> 6) & 7; }
 
-// The arithmetic of the ARM data-processing instructions. Plain additions
-// and subtractions take carry and overflow from the host's own flags; the
-// forms with a carry-in use the general a + b + carry (subtraction being
-// a + NOT b + carry, so C is NOT borrow).
-uint32_t Flagged(const AluSum& sum) {
+// The arithmetic of the ARM data-processing instructions (cpu/alu.h), with
+// the flags written into Cpsr.
+[[gnu::always_inline]] inline uint32_t Flagged(const AluSum& sum) {
     SetNzcv(sum);
     return sum.Value;
 }
 
-uint32_t AddFlags(uint32_t a, uint32_t b) {
-    uint32_t r;
-    int32_t signedResult;
-    const bool carry = __builtin_add_overflow(a, b, &r);
-    const bool overflow = __builtin_add_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
-    return Flagged({r, carry, overflow});
-}
-
-uint32_t SubFlags(uint32_t a, uint32_t b) {
-    uint32_t r;
-    int32_t signedResult;
-    const bool borrow = __builtin_sub_overflow(a, b, &r);
-    const bool overflow = __builtin_sub_overflow(static_cast<int32_t>(a), static_cast<int32_t>(b), &signedResult);
-    return Flagged({r, !borrow, overflow});
-}
-
+uint32_t AddFlags(uint32_t a, uint32_t b) { return Flagged(Add(a, b)); }
+uint32_t SubFlags(uint32_t a, uint32_t b) { return Flagged(Subtract(a, b)); }
 uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
 uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
 
-template <uint32_t Cond>
-bool ConditionPassed(uint32_t cpsr) {
-    const bool n = cpsr & FlagN, z = cpsr & FlagZ, c = cpsr & FlagC, v = cpsr & FlagV;
-    if constexpr (Cond == 0x0) return z;
-    else if constexpr (Cond == 0x1) return !z;
-    else if constexpr (Cond == 0x2) return c;
-    else if constexpr (Cond == 0x3) return !c;
-    else if constexpr (Cond == 0x4) return n;
-    else if constexpr (Cond == 0x5) return !n;
-    else if constexpr (Cond == 0x6) return v;
-    else if constexpr (Cond == 0x7) return !v;
-    else if constexpr (Cond == 0x8) return c && !z;
-    else if constexpr (Cond == 0x9) return !c || z;
-    else if constexpr (Cond == 0xA) return n == v;
-    else if constexpr (Cond == 0xB) return n != v;
-    else if constexpr (Cond == 0xC) return !z && n == v;
-    else return z || n != v;  // 0xD, LE
+// The result of a shift with N, Z and C written into Cpsr.
+[[gnu::always_inline]] inline uint32_t Shifted(const ShifterOut& out) {
+    SetNzc(out.Value, out.Carry);
+    return out.Value;
 }
 
 // ---- Shifts by immediate and the three-operand add/subtract (0x00-0x1F) ----
 
-enum ShiftKind : uint32_t { ShiftLsl, ShiftLsr, ShiftAsr, ShiftRor };
-
 template <ShiftKind Kind>
-int32_t ShiftImmediate(uint32_t op) {
-    const uint32_t v = Reg(RsField(op));
-    const uint32_t n = (op >> 6) & 31;
-    uint32_t r;
-    if constexpr (Kind == ShiftLsl) {
-        if (n == 0) {
-            r = v;
-            SetNz(r);
-        } else {
-            r = v << n;
-            SetNzc(r, (v >> (32 - n)) & 1);
-        }
-    } else if constexpr (Kind == ShiftLsr) {
-        // An encoded amount of 0 means 32.
-        r = n == 0 ? 0 : v >> n;
-        SetNzc(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
-    } else {
-        r = static_cast<uint32_t>(static_cast<int32_t>(v) >> (n == 0 ? 31 : n));
-        SetNzc(r, n == 0 ? v >> 31 : (v >> (n - 1)) & 1);
-    }
-    Reg(RdField(op)) = r;
+[[gnu::always_inline]] inline int32_t ShiftImmediate(uint32_t op) {
+    Reg(RdField(op)) = Shifted(ShiftByImmediateAmount<Kind>(Reg(RsField(op)), (op >> 6) & 31, CarryBit()));
     return 2;
 }
 
-template <bool Immediate, bool Subtract>
-int32_t AddSubtract3(uint32_t op) {
+template <bool Immediate, bool IsSubtract>
+[[gnu::always_inline]] inline int32_t AddSubtract3(uint32_t op) {
     const uint32_t a = Reg(RsField(op));
     const uint32_t b = Immediate ? RoField(op) : Reg(RoField(op));
-    Reg(RdField(op)) = Subtract ? SubFlags(a, b) : AddFlags(a, b);
+    Reg(RdField(op)) = IsSubtract ? SubFlags(a, b) : AddFlags(a, b);
     return 2;
 }
 
 // ---- MOV, CMP, ADD, SUB with an 8-bit immediate (0x20-0x3F) ----------------
 
 template <uint32_t Kind, uint32_t Rx>
-int32_t Immediate8(uint32_t op) {
+[[gnu::always_inline]] inline int32_t Immediate8(uint32_t op) {
     const uint32_t imm = op & 0xFF;
     if constexpr (Kind == 0) {
         Reg(Rx) = imm;
@@ -124,36 +76,9 @@ int32_t Immediate8(uint32_t op) {
 
 // ---- Register ALU operations (0x40-0x43) -----------------------------------
 
-// Shift by the low byte of a register, with the carry rules of amounts 0, 32
-// and above 32. Sets N, Z and C.
-template <ShiftKind Kind>
-uint32_t ShiftByRegister(uint32_t v, uint32_t amount) {
-    uint32_t r = v;
-    uint32_t carry = CarryBit();
-    if (amount != 0) {
-        if constexpr (Kind == ShiftLsl) {
-            r = amount < 32 ? v << amount : 0;
-            carry = amount < 32 ? (v >> (32 - amount)) & 1 : amount == 32 ? v & 1 : 0;
-        } else if constexpr (Kind == ShiftLsr) {
-            r = amount < 32 ? v >> amount : 0;
-            carry = amount < 32 ? (v >> (amount - 1)) & 1 : amount == 32 ? v >> 31 : 0;
-        } else if constexpr (Kind == ShiftAsr) {
-            const uint32_t n = amount < 32 ? amount : 31;
-            r = static_cast<uint32_t>(static_cast<int32_t>(v) >> n);
-            carry = amount < 32 ? (v >> (amount - 1)) & 1 : v >> 31;
-        } else {
-            const uint32_t n = amount & 31;
-            r = std::rotr(v, static_cast<int>(n));
-            carry = n == 0 ? v >> 31 : (v >> (n - 1)) & 1;
-        }
-    }
-    SetNzc(r, carry);
-    return r;
-}
-
 // Group g holds the ALU operations 4g to 4g + 3; bits 7-6 pick one of them.
 template <uint32_t Group>
-int32_t AluOperation(uint32_t op) {
+[[gnu::always_inline]] inline int32_t AluOperation(uint32_t op) {
     uint32_t& d = Reg(RdField(op));
     const uint32_t s = Reg(RsField(op));
     const uint32_t which = (op >> 6) & 3;
@@ -161,15 +86,15 @@ int32_t AluOperation(uint32_t op) {
         switch (which) {
         case 0: d &= s; SetNz(d); break;
         case 1: d ^= s; SetNz(d); break;
-        case 2: d = ShiftByRegister<ShiftLsl>(d, s & 0xFF); break;
-        default: d = ShiftByRegister<ShiftLsr>(d, s & 0xFF); break;
+        case 2: d = Shifted(ShiftByRegisterAmount<ShiftLsl>(d, s & 0xFF, CarryBit())); break;
+        default: d = Shifted(ShiftByRegisterAmount<ShiftLsr>(d, s & 0xFF, CarryBit())); break;
         }
     } else if constexpr (Group == 1) {
         switch (which) {
-        case 0: d = ShiftByRegister<ShiftAsr>(d, s & 0xFF); break;
+        case 0: d = Shifted(ShiftByRegisterAmount<ShiftAsr>(d, s & 0xFF, CarryBit())); break;
         case 1: d = AdcFlags(d, s); break;
         case 2: d = SbcFlags(d, s); break;
-        default: d = ShiftByRegister<ShiftRor>(d, s & 0xFF); break;
+        default: d = Shifted(ShiftByRegisterAmount<ShiftRor>(d, s & 0xFF, CarryBit())); break;
         }
     } else if constexpr (Group == 2) {
         switch (which) {
@@ -194,7 +119,7 @@ int32_t AluOperation(uint32_t op) {
 enum HighKind : uint32_t { HighAdd, HighCmp, HighMov, HighBx };
 
 template <HighKind Kind>
-int32_t HighRegister(uint32_t op) {
+[[gnu::always_inline]] inline int32_t HighRegister(uint32_t op) {
     // PC reads as the address of this instruction + 4.
     Reg(15) = (CpuState.Pc + 4) & ~1u;
     const uint32_t s = Reg((op >> 3) & 15);
@@ -238,7 +163,7 @@ enum AccessKind : uint32_t {
 };
 
 template <AccessKind Kind>
-void Access(uint32_t address, uint32_t& reg) {
+[[gnu::always_inline]] inline void Access(uint32_t address, uint32_t& reg) {
     if constexpr (Kind == StoreWord) MemWrite32(address, reg);
     if constexpr (Kind == StoreHalf) MemWrite16(address, reg);
     if constexpr (Kind == StoreByte) MemWrite8(address, reg);
@@ -253,26 +178,26 @@ void Access(uint32_t address, uint32_t& reg) {
 
 // [Rb, Ro] (0x50-0x5F).
 template <AccessKind Kind>
-int32_t RegisterOffset(uint32_t op) {
+[[gnu::always_inline]] inline int32_t RegisterOffset(uint32_t op) {
     Access<Kind>(Reg(RsField(op)) + Reg(RoField(op)), Reg(RdField(op)));
     return 2;
 }
 
 // [Rb, #n x Scale] (0x60-0x8F).
 template <AccessKind Kind, uint32_t Scale>
-int32_t ImmediateOffset(uint32_t op) {
+[[gnu::always_inline]] inline int32_t ImmediateOffset(uint32_t op) {
     Access<Kind>(Reg(RsField(op)) + ((op >> 6) & 31) * Scale, Reg(RdField(op)));
     return 2;
 }
 
 template <uint32_t Rx>
-int32_t LoadPcRelative(uint32_t op) {
+[[gnu::always_inline]] inline int32_t LoadPcRelative(uint32_t op) {
     Reg(Rx) = MemRead32((CpuState.Pc & ~2u) + 4 + (op & 0xFF) * 4);
     return 2;
 }
 
 template <AccessKind Kind, uint32_t Rx>
-int32_t SpRelative(uint32_t op) {
+[[gnu::always_inline]] inline int32_t SpRelative(uint32_t op) {
     Access<Kind>(Reg(13) + (op & 0xFF) * 4, Reg(Rx));
     return 2;
 }
@@ -280,18 +205,18 @@ int32_t SpRelative(uint32_t op) {
 // ---- Address arithmetic on PC and SP (0xA0-0xB0) ---------------------------
 
 template <uint32_t Rx>
-int32_t AddToPc(uint32_t op) {
+[[gnu::always_inline]] inline int32_t AddToPc(uint32_t op) {
     Reg(Rx) = ((CpuState.Pc + 4) & ~2u) + (op & 0xFF) * 4;
     return 2;
 }
 
 template <uint32_t Rx>
-int32_t AddToSp(uint32_t op) {
+[[gnu::always_inline]] inline int32_t AddToSp(uint32_t op) {
     Reg(Rx) = Reg(13) + (op & 0xFF) * 4;
     return 2;
 }
 
-int32_t AdjustSp(uint32_t op) {
+[[gnu::always_inline]] inline int32_t AdjustSp(uint32_t op) {
     const uint32_t amount = (op & 0x7F) * 4;
     Reg(13) = op & 0x80 ? Reg(13) - amount : Reg(13) + amount;
     return 2;
@@ -300,7 +225,7 @@ int32_t AdjustSp(uint32_t op) {
 // ---- Stack and block transfers ---------------------------------------------
 
 template <bool WithLr>
-int32_t Push(uint32_t op) {
+[[gnu::always_inline]] inline int32_t Push(uint32_t op) {
     uint32_t sp = Reg(13);
     if constexpr (WithLr) {
         sp -= 4;
@@ -318,7 +243,7 @@ int32_t Push(uint32_t op) {
 }
 
 template <bool WithPc>
-int32_t Pop(uint32_t op) {
+[[gnu::always_inline]] inline int32_t Pop(uint32_t op) {
     uint32_t sp = Reg(13);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
         Reg(std::countr_zero(list)) = MemRead32(sp);
@@ -335,7 +260,7 @@ int32_t Pop(uint32_t op) {
 }
 
 template <uint32_t Rx>
-int32_t StoreMultiple(uint32_t op) {
+[[gnu::always_inline]] inline int32_t StoreMultiple(uint32_t op) {
     uint32_t address = Reg(Rx);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
         MemWrite32(address, Reg(std::countr_zero(list)));
@@ -346,7 +271,7 @@ int32_t StoreMultiple(uint32_t op) {
 }
 
 template <uint32_t Rx>
-int32_t LoadMultiple(uint32_t op) {
+[[gnu::always_inline]] inline int32_t LoadMultiple(uint32_t op) {
     uint32_t address = Reg(Rx);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
         Reg(std::countr_zero(list)) = MemRead32(address);
@@ -359,30 +284,33 @@ int32_t LoadMultiple(uint32_t op) {
 
 // ---- Branches, SWI and the undefined high bytes ----------------------------
 
+// The condition is a branch of the host, not an index: the host predicts
+// it and fetches on without waiting for the flags.
 template <uint32_t Cond>
-int32_t BranchConditional(uint32_t op) {
-    return ThumbBranchStep[ConditionPassed<Cond>(CpuState.Cpsr)][op & 0xFF];
+[[gnu::always_inline]] inline int32_t BranchConditional(uint32_t op) {
+    if (ConditionPasses(Cond, CpuState.Cpsr)) return ThumbBranchStep[1][op & 0xFF];
+    return ThumbBranchStep[0][op & 0xFF];
 }
 
 // Bits 10-0 as a signed number, multiplied by 2^Shift.
 template <int Shift>
-uint32_t Offset11(uint32_t op) {
+[[gnu::always_inline]] inline uint32_t Offset11(uint32_t op) {
     return static_cast<uint32_t>(static_cast<int32_t>(op << 21) >> (21 - Shift));
 }
 
-int32_t Branch(uint32_t op) {
+[[gnu::always_inline]] inline int32_t Branch(uint32_t op) {
     CpuState.Pc += 4 + Offset11<1>(op);
     return ThumbJumped;
 }
 
 // The first half leaves the upper part of the target in R14; a budget may
 // end before the second half runs.
-int32_t BranchLinkHigh(uint32_t op) {
+[[gnu::always_inline]] inline int32_t BranchLinkHigh(uint32_t op) {
     Reg(14) = CpuState.Pc + 4 + Offset11<12>(op);
     return 2;
 }
 
-int32_t BranchLinkLow(uint32_t op) {
+[[gnu::always_inline]] inline int32_t BranchLinkLow(uint32_t op) {
     const uint32_t target = Reg(14) + (op & 0x7FF) * 2;
     Reg(14) = (CpuState.Pc + 2) | 1;
     CpuState.Pc = target & ~1u;
@@ -391,54 +319,56 @@ int32_t BranchLinkLow(uint32_t op) {
 
 int32_t SoftwareInterrupt(uint32_t) { return ThumbSystemCall; }
 
-int32_t Unemulated(uint32_t op) {
+[[gnu::always_inline]] inline int32_t Unemulated(uint32_t op) {
     UnemulatedThumb(static_cast<uint16_t>(op));
     return 0;
 }
 
-// ---- The table -------------------------------------------------------------
-
-template <uint32_t H>
-constexpr ThumbHandler HandlerFor() {
-    constexpr uint32_t rx = H & 7;
-    if constexpr (H < 0x08) return ShiftImmediate<ShiftLsl>;
-    else if constexpr (H < 0x10) return ShiftImmediate<ShiftLsr>;
-    else if constexpr (H < 0x18) return ShiftImmediate<ShiftAsr>;
-    else if constexpr (H < 0x20) return AddSubtract3<(H & 4) != 0, (H & 2) != 0>;
-    else if constexpr (H < 0x40) return Immediate8<(H >> 3) & 3, rx>;
-    else if constexpr (H < 0x44) return AluOperation<H & 3>;
-    else if constexpr (H < 0x48) return HighRegister<static_cast<HighKind>(H & 3)>;
-    else if constexpr (H < 0x50) return LoadPcRelative<rx>;
-    else if constexpr (H < 0x60) return RegisterOffset<static_cast<AccessKind>((H >> 1) & 7)>;
-    else if constexpr (H < 0x68) return ImmediateOffset<StoreWord, 4>;
-    else if constexpr (H < 0x70) return ImmediateOffset<LoadWord, 4>;
-    else if constexpr (H < 0x78) return ImmediateOffset<StoreByte, 1>;
-    else if constexpr (H < 0x80) return ImmediateOffset<LoadByte, 1>;
-    else if constexpr (H < 0x88) return ImmediateOffset<StoreHalf, 2>;
-    else if constexpr (H < 0x90) return ImmediateOffset<LoadHalf, 2>;
-    else if constexpr (H < 0x98) return SpRelative<StoreWord, rx>;
-    else if constexpr (H < 0xA0) return SpRelative<LoadWord, rx>;
-    else if constexpr (H < 0xA8) return AddToPc<rx>;
-    else if constexpr (H < 0xB0) return AddToSp<rx>;
-    else if constexpr (H == 0xB0) return AdjustSp;
-    else if constexpr (H == 0xB4 || H == 0xB5) return Push<H == 0xB5>;
-    else if constexpr (H == 0xBC || H == 0xBD) return Pop<H == 0xBD>;
-    else if constexpr (H >= 0xC0 && H < 0xC8) return StoreMultiple<rx>;
-    else if constexpr (H >= 0xC8 && H < 0xD0) return LoadMultiple<rx>;
-    else if constexpr (H >= 0xD0 && H < 0xDE) return BranchConditional<H & 0xF>;
-    else if constexpr (H == 0xDF) return SoftwareInterrupt;
-    else if constexpr (H >= 0xE0 && H < 0xE8) return Branch;
-    else if constexpr (H >= 0xF0 && H < 0xF8) return BranchLinkHigh;
-    else if constexpr (H >= 0xF8) return BranchLinkLow;
-    // 0xB1-0xB3, 0xB6-0xBB, 0xBE, 0xBF, 0xDE, 0xE8-0xEF.
-    else return Unemulated;
-}
-
-template <uint32_t... H>
-constexpr std::array<ThumbHandler, 256> BuildTable(std::integer_sequence<uint32_t, H...>) {
-    return {HandlerFor<H>()...};
-}
+// ---- The decode -------------------------------------------------------------
 
 }  // namespace
 
-const std::array<ThumbHandler, 256> ThumbHandlers = BuildTable(std::make_integer_sequence<uint32_t, 256>{});
+// Whether the handler of high byte H may return one of the odd results of
+// thumb.h; all others return an even step (the conditional branch a step
+// from ThumbBranchStep, whose entries are even).
+template <uint32_t H>
+inline constexpr bool ThumbMayLeaveSequence = (H >= 0x44 && H < 0x48) || H == 0xBD || H == 0xDF ||
+                                              (H >= 0xE0 && H < 0xE8) || H >= 0xF8;
+
+// Executes the instruction op, whose high byte is H; returns the step of the
+// handler contract in thumb.h.
+template <uint32_t H>
+[[gnu::always_inline]] inline int32_t ThumbExecute(uint32_t op) {
+    constexpr uint32_t rx = H & 7;
+    if constexpr (H < 0x08) return ShiftImmediate<ShiftLsl>(op);
+    else if constexpr (H < 0x10) return ShiftImmediate<ShiftLsr>(op);
+    else if constexpr (H < 0x18) return ShiftImmediate<ShiftAsr>(op);
+    else if constexpr (H < 0x20) return AddSubtract3<(H & 4) != 0, (H & 2) != 0>(op);
+    else if constexpr (H < 0x40) return Immediate8<(H >> 3) & 3, rx>(op);
+    else if constexpr (H < 0x44) return AluOperation<H & 3>(op);
+    else if constexpr (H < 0x48) return HighRegister<static_cast<HighKind>(H & 3)>(op);
+    else if constexpr (H < 0x50) return LoadPcRelative<rx>(op);
+    else if constexpr (H < 0x60) return RegisterOffset<static_cast<AccessKind>((H >> 1) & 7)>(op);
+    else if constexpr (H < 0x68) return ImmediateOffset<StoreWord, 4>(op);
+    else if constexpr (H < 0x70) return ImmediateOffset<LoadWord, 4>(op);
+    else if constexpr (H < 0x78) return ImmediateOffset<StoreByte, 1>(op);
+    else if constexpr (H < 0x80) return ImmediateOffset<LoadByte, 1>(op);
+    else if constexpr (H < 0x88) return ImmediateOffset<StoreHalf, 2>(op);
+    else if constexpr (H < 0x90) return ImmediateOffset<LoadHalf, 2>(op);
+    else if constexpr (H < 0x98) return SpRelative<StoreWord, rx>(op);
+    else if constexpr (H < 0xA0) return SpRelative<LoadWord, rx>(op);
+    else if constexpr (H < 0xA8) return AddToPc<rx>(op);
+    else if constexpr (H < 0xB0) return AddToSp<rx>(op);
+    else if constexpr (H == 0xB0) return AdjustSp(op);
+    else if constexpr (H == 0xB4 || H == 0xB5) return Push<H == 0xB5>(op);
+    else if constexpr (H == 0xBC || H == 0xBD) return Pop<H == 0xBD>(op);
+    else if constexpr (H >= 0xC0 && H < 0xC8) return StoreMultiple<rx>(op);
+    else if constexpr (H >= 0xC8 && H < 0xD0) return LoadMultiple<rx>(op);
+    else if constexpr (H >= 0xD0 && H < 0xDE) return BranchConditional<H & 0xF>(op);
+    else if constexpr (H == 0xDF) return SoftwareInterrupt(op);
+    else if constexpr (H >= 0xE0 && H < 0xE8) return Branch(op);
+    else if constexpr (H >= 0xF0 && H < 0xF8) return BranchLinkHigh(op);
+    else if constexpr (H >= 0xF8) return BranchLinkLow(op);
+    // 0xB1-0xB3, 0xB6-0xBB, 0xBE, 0xBF, 0xDE, 0xE8-0xEF.
+    else return Unemulated(op);
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Whole-program benchmark through the headless runner.
+#
+#   bench/run.sh [PREVIOUS_COMMIT]
+#
+# Runs the bundled demo and four cartridges from ../shared/roms for FRAMES
+# (default 6000) frames, drawn and with --no-draw, RUNS (default 5) times
+# each, one run at a time, and prints one row per cartridge: the median
+# frames per second, the multiple of real time (fps / 59.73) and the peak
+# resident memory of the runner (from /usr/bin/time -v, Debian package
+# `time`). With a commit, that commit is built from `git archive` in
+# BUILD_DIR/bench-HASH/ and measured the same way, and its figures and the
+# speed-up follow in the row. The current build is BUILD_DIR (default build).
+# It reports only: no figure makes it fail.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+build="$root/${BUILD_DIR:-build}"
+roms="$(realpath -m "$root/../shared/roms")"
+frames="${FRAMES:-6000}"
+runs="${RUNS:-5}"
+
+if [ ! -x /usr/bin/time ]; then
+    echo "bench/run.sh needs /usr/bin/time (apt-get install time)" >&2
+    exit 2
+fi
+[ -x "$build/wg-headless" ] || { echo "no runner at $build/wg-headless: build first" >&2; exit 2; }
+
+carts=("$build/demo.gba" "$roms/games/meteorain.gba" "$roms/games/minicraft.gba" "$roms/demos/gvasm-demo1.gba"
+    "$roms/tests/jsmolka/ppu__hello.gba")
+
+# measure RUNNER CART [options]: prints "MEDIAN_FPS PEAK_KB" over the runs.
+measure() {
+    local runner="$1" cart="$2" log fps peak=0 values=()
+    shift 2
+    log="$(mktemp)"
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -v "$runner" "$cart" --frames "$frames" --time "$@" >"$log.out" 2>"$log"
+        fps="$(tail -n 1 "$log.out" | sed -n 's/.*fps=\([0-9.]*\).*/\1/p')"
+        values+=("$fps")
+        local kb
+        kb="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")"
+        [ "$kb" -gt "$peak" ] && peak="$kb"
+    done
+    rm -f "$log" "$log.out"
+    printf '%s\n' "${values[@]}" | sort -g | awk -v peak="$peak" '{v[NR] = $1} END {print v[int((NR + 1) / 2)], peak}'
+}
+
+previous=""
+if [ $# -ge 1 ]; then
+    hash="$(git rev-parse --verify "$1^{commit}")"
+    prevdir="$build/bench-$hash"
+    if [ ! -x "$prevdir/build/wg-headless" ]; then
+        echo "building $1 ($hash) in $prevdir" >&2
+        rm -rf "$prevdir"
+        mkdir -p "$prevdir/src"
+        git archive "$hash" | tar -x -C "$prevdir/src"
+        cmake -S "$prevdir/src" -B "$prevdir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build "$prevdir/build" -j 4 --target wg-headless >/dev/null
+    fi
+    previous="$prevdir/build/wg-headless"
+fi
+
+echo "frames=$frames runs=$runs (median), $(nproc) cores, load average at start:$(cut -d' ' -f1-3 /proc/loadavg)"
+header="cartridge            draw fps  x real  no-draw fps  x real  peak RSS"
+[ -n "$previous" ] && header+="  | before: draw fps  no-draw fps  peak RSS  | speed-up draw  no-draw"
+echo "$header"
+for cart in "${carts[@]}"; do
+    if [ ! -f "$cart" ]; then
+        printf '%-20s (missing)\n' "$(basename "$cart" .gba)"
+        continue
+    fi
+    read -r draw drawKb < <(measure "$build/wg-headless" "$cart")
+    read -r nodraw nodrawKb < <(measure "$build/wg-headless" "$cart" --no-draw)
+    peak=$((drawKb > nodrawKb ? drawKb : nodrawKb))
+    row="$(awk -v n="$(basename "$cart" .gba)" -v d="$draw" -v u="$nodraw" -v p="$peak" \
+        'BEGIN {printf "%-20s %8.0f %7.1f %12.0f %7.1f %6.1f MB", n, d, d / 59.73, u, u / 59.73, p / 1024}')"
+    if [ -n "$previous" ]; then
+        read -r pdraw pdrawKb < <(measure "$previous" "$cart")
+        read -r pnodraw pnodrawKb < <(measure "$previous" "$cart" --no-draw)
+        ppeak=$((pdrawKb > pnodrawKb ? pdrawKb : pnodrawKb))
+        row+="$(awk -v d="$draw" -v u="$nodraw" -v pd="$pdraw" -v pu="$pnodraw" -v p="$ppeak" \
+            'BEGIN {printf "  | %16.0f %12.0f %6.1f MB  | %12.2fx %7.2fx", pd, pu, p / 1024, d / pd, u / pu}')"
+    fi
+    echo "$row"
+done
+echo "load average at end:$(cut -d' ' -f1-3 /proc/loadavg)"
