@@ -49,18 +49,18 @@ Bytes Gzip(const Bytes& data) {
 Bytes FirstHalf(const Bytes& data) { return Bytes(data.begin(), data.begin() + static_cast<long>(data.size() / 2)); }
 
 // The valid contents each loader takes.
-Bytes ValidCartridge() {
+Bytes ValidCartridge(const fs::path&) {
     Bytes image = Noise(0x800, 5);
     Store32(image.data(), 0xEAFFFFFE);  // B . : a cartridge that runs
     return image;
 }
-Bytes ValidSystemRom() {
+Bytes ValidSystemRom(const fs::path&) {
     Bytes image(SystemRomSize, 0);
     Store32(image.data(), 0xEAFFFFFE);
     return image;
 }
-Bytes ValidState() { return SaveStateToMemory(); }
-Bytes ValidMovie() {
+Bytes ValidState(const fs::path&) { return SaveStateToMemory(); }
+Bytes ValidMovie(const fs::path&) {
     Bytes movie = SaveStateToMemory();
     Store32(movie.data(), MovieSignature);
     for (uint8_t b : {0xFF, 0x03 | 10 << 2, 0xFE, 0x03 | 5 << 2}) movie.push_back(b);
@@ -82,6 +82,7 @@ Bytes ValidSettings(const fs::path& dir) {
 
 struct Loader {
     const char* Name;
+    Bytes (*Valid)(const fs::path& scratch);  // the contents of a valid file
     bool Gzipped;  // the valid file on disk is a gzip stream of the valid contents
     // For each hostile file, in the order of Hostile: whether it is taken.
     std::array<bool, HostileCount> Accepts;
@@ -91,14 +92,15 @@ struct Loader {
 };
 
 const Loader Loaders[] = {
-    {"Cartridge", false, {true, true, true, true, true, false, false, false, false, false}, ""},
-    {"SystemRom", false, {true, true, true, true, true, false, false, false, false, false}, "--bios"},
-    {"SaveState", true, {false, false, false, false, false, false, false, true, false, false}, "--load-state"},
+    {"Cartridge", ValidCartridge, false, {true, true, true, true, true, false, false, false, false, false}, ""},
+    {"SystemRom", ValidSystemRom, false, {true, true, true, true, true, false, false, false, false, false}, "--bios"},
+    {"SaveState", ValidState, true, {false, false, false, false, false, false, false, true, false, false},
+     "--load-state"},
     // Bytes appended to a movie are more key records.
-    {"Movie", true, {false, false, false, true, false, false, false, true, false, false}, "--play-movie"},
+    {"Movie", ValidMovie, true, {false, false, false, true, false, false, false, true, false, false}, "--play-movie"},
     // The settings file is read as far as it goes: only a missing file or a
     // folder is not read at all. Lines it does not know change nothing.
-    {"Settings", false, {true, true, true, true, true, false, false, true, true, true}, nullptr},
+    {"Settings", ValidSettings, false, {true, true, true, true, true, false, false, true, true, true}, nullptr},
 };
 
 std::vector<Loader> RunnerLoaders() {
@@ -115,19 +117,10 @@ std::string ReadText(const std::string& path) {
 
 class HostileInputs : public ReliabilityTest {
 protected:
-    Bytes Valid(const Loader& loader) {
-        const std::string name = loader.Name;
-        if (name == "Cartridge") return ValidCartridge();
-        if (name == "SystemRom") return ValidSystemRom();
-        if (name == "SaveState") return ValidState();
-        if (name == "Movie") return ValidMovie();
-        return ValidSettings(Dir);
-    }
-
     // Makes the hostile file for the loader; content receives the plain
     // bytes an accepting image loader should end up with.
     std::string Make(const Loader& loader, Hostile kind, Bytes& content) {
-        const Bytes valid = Valid(loader);
+        const Bytes valid = loader.Valid(Dir);
         const Bytes onDisk = loader.Gzipped ? Gzip(valid) : valid;
         Bytes appended = valid;
         appended.insert(appended.end(), Junk.begin(), Junk.end());
@@ -254,7 +247,7 @@ TEST_P(HostileRunner, ReportsEachRefusalOnOneLine) {
     Bytes content;
     const std::string path = Make(loader, kind, content);
     std::string command = std::string(WG_BUILD_DIR) + "/wg-headless ";
-    if (*loader.RunnerOption) command += Quoted(WriteFile("game.gba", ValidCartridge())) + " " + loader.RunnerOption + " ";
+    if (*loader.RunnerOption) command += Quoted(WriteFile("game.gba", ValidCartridge(Dir))) + " " + loader.RunnerOption + " ";
     command += Quoted(path) + " --frames 2 --no-draw >" + Quoted(PathOf("out.txt")) + " 2>" + Quoted(PathOf("err.txt"));
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
