@@ -5,17 +5,19 @@
 # RELOAD frames (default 1000), and compares the final screenshots and
 # summary lines. Up to JOBS (default 8) cartridges run at a time. The result
 # table goes to soak-work/results.txt; the exit status is 1 if any cartridge
-# differs, fails or reports a sanitizer error.
+# differs, fails or reports a sanitizer error. SANITIZE=OFF runs the same in
+# the normal build instead (about ten times faster).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROMS="${ROMS:-../shared/roms}"
 FRAMES="${FRAMES:-100000}"
 RELOAD="${RELOAD:-1000}"
 JOBS="${JOBS:-8}"
-BUILD="${SANITIZE_BUILD_DIR:-build-sanitize}"
+SANITIZE="${SANITIZE:-ON}"
+if [ "$SANITIZE" = ON ]; then BUILD="${SOAK_BUILD_DIR:-build-sanitize}"; else BUILD="${SOAK_BUILD_DIR:-build}"; fi
 WORK="${SOAK_WORK_DIR:-soak-work}"
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWG_SANITIZE=ON >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWG_SANITIZE="$SANITIZE" >/dev/null
 cmake --build "$BUILD" --target wg-headless
 rm -rf "$WORK"
 mkdir -p "$WORK"
