@@ -162,15 +162,39 @@ void CpuReset() {
     CpuRegisterReset();
 }
 
+namespace {
+
+// A stopped processor meets its instruction again at every later step, tens
+// of thousands of times a frame: the message is formatted only when it would
+// change (on stopping, or when that instruction was rewritten) or was cleared.
+struct StopRecord {
+    uint32_t Pc;
+    uint32_t Opcode;
+    bool Thumb;
+};
+StopRecord LastStop;
+
+bool StopIsNew(uint32_t opcode, bool thumb) {
+    const StopRecord stop{CpuState.Pc, opcode, thumb};
+    const bool same = !CpuOk && CpuMessage[0] && LastStop.Pc == stop.Pc && LastStop.Opcode == stop.Opcode &&
+                      LastStop.Thumb == thumb;
+    LastStop = stop;
+    return !same;
+}
+
+}  // namespace
+
 void UnemulatedArm(uint32_t opcode, bool clearIrqReady) {
-    std::snprintf(CpuMessage, CpuMessageSize, "尚未模拟的 ARM 指令 (PC=%08x, Opcode=%08x)", CpuState.Pc, opcode);
+    if (StopIsNew(opcode, false))
+        std::snprintf(CpuMessage, CpuMessageSize, "尚未模拟的 ARM 指令 (PC=%08x, Opcode=%08x)", CpuState.Pc, opcode);
     CpuOk = 0;
     if (clearIrqReady) IrqReady = 0;
 }
 
 void UnemulatedThumb(uint16_t opcode) {
-    std::snprintf(CpuMessage, CpuMessageSize, "未模拟的 THUMB 指令 (PC=%08x, Opcode=%04x)", CpuState.Pc,
-                  static_cast<unsigned>(opcode));
+    if (StopIsNew(opcode, true))
+        std::snprintf(CpuMessage, CpuMessageSize, "未模拟的 THUMB 指令 (PC=%08x, Opcode=%04x)", CpuState.Pc,
+                      static_cast<unsigned>(opcode));
     CpuOk = 0;
 }
 

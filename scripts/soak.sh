@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Soak test (outside CI): runs every cartridge under ROMS (default
-# ../shared/roms) for FRAMES frames (default 100000) in the sanitizer build,
+# ../shared/roms), or the cartridges named as arguments, for FRAMES frames (default 100000) in the sanitizer build,
 # once plainly and once saving a state to memory and loading it back every
 # RELOAD frames (default 1000), and compares the final screenshots and
 # summary lines. Up to JOBS (default 8) cartridges run at a time. The result
@@ -45,6 +45,6 @@ soak_one() {
 export -f soak_one
 export BUILD WORK FRAMES RELOAD
 
-find "$ROMS" -name '*.gba' | sort | xargs -P "$JOBS" -I{} bash -c 'soak_one "$@"' _ {} | tee "$WORK/results.txt"
+if [ $# -gt 0 ]; then printf '%s\n' "$@"; else find "$ROMS" -name '*.gba' | sort; fi | xargs -P "$JOBS" -I{} bash -c 'soak_one "$@"' _ {} | tee "$WORK/results.txt"
 echo "$(grep -c '^same' "$WORK/results.txt") of $(wc -l <"$WORK/results.txt") cartridges: same picture with and without reloads"
 ! grep -qv '^same' "$WORK/results.txt"
