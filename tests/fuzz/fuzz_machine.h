@@ -20,6 +20,7 @@
 #include "core/scheduler.h"
 #include "host/options.h"
 #include "host/settings.h"
+#include "sound/sound.h"
 #include "video/video.h"
 
 // A folder of this process's own, removed at exit. The name lives in a plain
@@ -78,7 +79,8 @@ inline void FuzzMachineReady() {
     MachineReset();
 }
 
-// Runs frames drawn into a 32-bit frame buffer lent for each frame.
+// Runs frames drawn into a 32-bit frame buffer lent for each frame, and
+// mixes each frame's sound (1/60 s), as the window program does.
 inline void FuzzRunFrames(int frames) {
     static std::vector<uint8_t> pixels(static_cast<size_t>(ScreenWidth) * 4 * ScreenHeight);
     FrameBufferDesc desc{pixels.data(), ScreenWidth * 4, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
@@ -88,5 +90,6 @@ inline void FuzzRunFrames(int frames) {
         desc.Base = nullptr;
         SetFrameBuffer(desc);
         desc.Base = pixels.data();
+        MixSamples(0, MixBlockFrames / 2);
     }
 }
