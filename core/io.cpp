@@ -40,7 +40,7 @@ void IoWriteByte(uint32_t offset, uint8_t v) {
         // The high byte of DMAxCNT_H carries the enable bit; the low bytes of
         // a halfword or word write have been stored already.
         IoRegs[offset] = v;
-        StallCycles += DmaService(static_cast<int>((offset - 0x0BB) / 12), DmaImmediate);
+        OweDmaCycles(DmaService(static_cast<int>((offset - 0x0BB) / 12), DmaImmediate));
         return;
     case 0x128:
     case 0x129:

@@ -41,7 +41,7 @@ void HBlankBegins() {
 }
 
 void ServiceDma(int timing) {
-    for (int channel = 0; channel < 4; ++channel) StallCycles += DmaService(channel, timing);
+    for (int channel = 0; channel < 4; ++channel) OweDmaCycles(DmaService(channel, timing));
 }
 
 void VBlankBegins() {

@@ -22,6 +22,12 @@ enum FramePhaseValue : int32_t {
 
 extern uint32_t TotalCycles;  // wraps modulo 2^32
 extern int32_t StallCycles;   // cycles owed to DMA
+// Adds a DMA transfer's cost to StallCycles. The CPU pays nothing while it is
+// halted, so a long halt with transfers every line piles the count up: it
+// stops at the largest 32-bit value instead of overflowing.
+inline void OweDmaCycles(int32_t cycles) {
+    StallCycles = cycles > INT32_MAX - StallCycles ? INT32_MAX : StallCycles + cycles;
+}
 extern int CpuHalted;
 extern int32_t FramePhase;
 extern int32_t PhaseCycles;

@@ -71,7 +71,7 @@ void FifoTimerOverflow(int timer) {
         SampleFifo& f = Fifo[channel];
         if (!f.Active || TimerOf(channel) != timer) continue;
         if (f.DmaCountdown == 0) {
-            StallCycles += DmaService(channel + 1, DmaSpecial);
+            OweDmaCycles(DmaService(channel + 1, DmaSpecial));
             f.DmaCountdown = 15;
         } else {
             --f.DmaCountdown;
