@@ -58,11 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArmCartridgeStop, ::testing::ValuesIn(StopCases)
 TEST_F(ArmCartridge, FuzzArmDataProcessingEndsTesting) {
     if (!Boot("tests/fuzzarm/ARM_DataProcessing.gba")) GTEST_SKIP() << "test cartridges not found";
     RunUntilIdle(6000);
-    EXPECT_EQ(CpuOk, 1) << CpuMessage;
-    EXPECT_EQ(MemRead32(CpuState.Pc), 0xEAFFFFFEu) << "not in the final loop";
-    const int rows = LitRows();
-    EXPECT_GT(rows, 0);
-    EXPECT_LE(rows, 8) << "more than one line of text: a mismatch is reported";
+    ExpectEndOfTesting();
 }
 
 }  // namespace

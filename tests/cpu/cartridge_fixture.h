@@ -12,17 +12,10 @@
 #include "core/memory.h"
 #include "core/scheduler.h"
 #include "cpu/cpu.h"
-#include "host/options.h"
+#include "support/machine_fixture.h"
 
-class CartridgeMachine : public ::testing::Test {
+class CartridgeMachine : public MachineTest {
 protected:
-    void SetUp() override {
-        BIOSEnable = 0;
-        SkipIntros = 0;
-        ASSERT_TRUE(MachineInit());
-    }
-    void TearDown() override { MachineShutdown(); }
-
     static std::vector<uint8_t> ReadImage(const std::string& path) {
         std::vector<uint8_t> bytes;
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -65,5 +58,15 @@ protected:
             rows += lit;
         }
         return rows;
+    }
+
+    // A test cartridge that ran all its cases sits in its final loop with
+    // one line of verdict text; a mismatch prints more lines.
+    static void ExpectEndOfTesting() {
+        EXPECT_EQ(CpuOk, 1) << CpuMessage;
+        EXPECT_EQ(MemRead32(CpuState.Pc), 0xEAFFFFFEu) << "not in the final loop";
+        const int rows = LitRows();
+        EXPECT_GT(rows, 0);
+        EXPECT_LE(rows, 8) << "more than one line of text: a mismatch is reported";
     }
 };

@@ -35,11 +35,7 @@ class FuzzCartridge : public ThumbCartridge, public ::testing::WithParamInterfac
 TEST_P(FuzzCartridge, EndsTesting) {
     if (!Boot(GetParam())) GTEST_SKIP() << "test cartridges not found";
     RunUntilIdle(6000);
-    EXPECT_EQ(CpuOk, 1) << CpuMessage;
-    EXPECT_EQ(MemRead32(CpuState.Pc), 0xEAFFFFFEu) << "not in the final loop";
-    const int rows = LitRows();
-    EXPECT_GT(rows, 0);
-    EXPECT_LE(rows, 8) << "more than one line of text: a mismatch is reported";
+    ExpectEndOfTesting();
 }
 
 INSTANTIATE_TEST_SUITE_P(Thumb, FuzzCartridge,
