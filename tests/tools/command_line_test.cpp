@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "project_version.h"
+#include "sound/temp_dir.h"
 #include "support/headless.h"
 
 namespace {
@@ -19,14 +20,9 @@ const std::string Demo = std::string(WG_BUILD_DIR) + "/demo.gba";
 
 class RunnerCommandLine : public ::testing::Test {
 protected:
-    std::filesystem::path Dir;
-    void SetUp() override {
-        char pattern[] = "/tmp/wg-cmdline-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(Dir); }
-    std::string PathIn(const char* name) const { return (Dir / name).string(); }
+    TempDir Temp;
+    const std::filesystem::path& Dir = Temp.Path;
+    void SetUp() override { ASSERT_FALSE(Dir.empty()); }
 
     // A path of exactly length characters ending in tail, in folders made
     // here (the folders within tail are left to the runner).
