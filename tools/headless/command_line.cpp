@@ -88,6 +88,11 @@ const RunnerOption* FindOption(const std::string& name) {
     return nullptr;
 }
 
+// OUT, OUT.png, DIR: an argument that names what the runner writes.
+bool IsOutputPath(const std::string& placeholder) {
+    return placeholder.compare(0, 3, "OUT") == 0 || placeholder == "DIR";
+}
+
 bool IsOptionalWord(const RunnerOption& option, const char* word) {
     for (const char* const* w = option.OptionalWords; w && *w; ++w)
         if (std::strcmp(*w, word) == 0) return true;
@@ -138,7 +143,7 @@ bool ParseOption(Runner& runner, int argc, char** argv, int& i) {
         return false;
     }
     for (int a = 0; a < count; ++a)
-        if ((fixed[a].compare(0, 3, "OUT") == 0 || fixed[a] == "DIR") && !CheckPath(option->Name, args[a])) return false;
+        if (IsOutputPath(fixed[a]) && !CheckPath(option->Name, args[a])) return false;
     if (option->OptionalWords && i + 1 < argc) {
         char* next = argv[i + 1];
         if (IsOptionalWord(*option, next)) {

@@ -89,8 +89,8 @@ bool ParseBios(Runner&, char** args) {
 WG_RUNNER_OPTION(RunnerGroup::Running, "--frames", "N", "run N frames (default 60)", ParseFrames);
 WG_RUNNER_OPTION(RunnerGroup::Running, "--no-draw", "", "run the frames without drawing them",
                  [](Runner& r, char**) { return !(r.Draw = false); });
-WG_RUNNER_OPTION(RunnerGroup::Running, "--draw-last", "N", "draw only the last N frames; the others run as with --no-draw",
-                 ParseDrawLast);
+WG_RUNNER_OPTION(RunnerGroup::Running, "--draw-last", "N",
+                 "draw only the last N frames; the others run as with --no-draw", ParseDrawLast);
 WG_RUNNER_OPTION(RunnerGroup::Running, "--bios", "FILE", "load FILE as the system ROM (default: emulated services)",
                  ParseBios);
 WG_RUNNER_OPTION(RunnerGroup::Running, "--time", "", "print frames=N seconds=S fps=F as the last line",

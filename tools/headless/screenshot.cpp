@@ -120,8 +120,8 @@ WG_RUNNER_SETUP([](Runner& runner) {
     if (EveryFrames != 0)
         runner.BeforeRun.push_back([frames = runner.Frames] {
             // The last picture has the longest name.
-            if (frames >= EveryFrames && !CheckPath("--screenshot-every", EveryPath(frames / EveryFrames * EveryFrames)))
-                return false;
+            const long long last = frames / EveryFrames * EveryFrames;
+            if (last > 0 && !CheckPath("--screenshot-every", EveryPath(last))) return false;
             std::error_code error;
             std::filesystem::create_directories(EveryDir, error);
             if (!std::filesystem::is_directory(EveryDir)) {
