@@ -10,15 +10,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "tools/headless/sound_stream.h"
 
 namespace {
 
-// Beside the runner in the build folder, then where an installation puts it
-// ($ORIGIN is the runner's folder).
-constexpr const char* AudioModulePaths[] = {"$ORIGIN/wg-audio-sdl.so", "$ORIGIN/../" WG_MODULE_DIR "/wg-audio-sdl.so"};
 const SoundDevice* Loaded = nullptr;
 
 // The audio libraries print their own diagnostics on standard error when no
@@ -38,13 +36,23 @@ auto WithoutLibraryMessages(Call call) {
     return result;
 }
 
+// The module is looked for beside the runner (the build folder), then where
+// an installation puts it.
 bool LoadDevice() {
     if (Loaded) return true;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) {
+        RunnerError("cannot load the audio device: the runner's folder is unknown (%s)", error.message().c_str());
+        return false;
+    }
+    const std::filesystem::path installed = folder / ".." / WG_MODULE_DIR;
     void* module = nullptr;
-    for (const char* path : AudioModulePaths)
-        if ((module = dlopen(path, RTLD_NOW | RTLD_LOCAL))) break;
+    for (const std::filesystem::path& dir : {folder, installed})
+        if ((module = dlopen((dir / "wg-audio-sdl.so").c_str(), RTLD_NOW | RTLD_LOCAL))) break;
     if (!module) {
-        RunnerError("cannot load the audio device: %s", dlerror());
+        RunnerError("cannot load the audio device (wg-audio-sdl.so, beside the runner or in %s): %s",
+                    installed.c_str(), dlerror());
         return false;
     }
     Loaded = static_cast<const SoundDevice*>(dlsym(module, "SdlSoundDevice"));
