@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (only those missing),
-# then configures and builds everything into ./build.
+# Installs the Debian packages the build and the tests need (only those
+# missing), then configures and builds everything into ./build. Optional
+# tools (the MP3 encoder, sox, clang for fuzzing) are named in the README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libminizip-dev libpng-dev libsdl2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  gcc-arm-none-eabi binutils-arm-none-eabi
-  lame
+  libgtest-dev libbenchmark-dev
+  binutils-arm-none-eabi
 )
 
 missing=()
@@ -19,8 +19,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another installation holding the package lock is waited for, not failed on.
+  APT=($SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
+  "${APT[@]}" update
+  "${APT[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B "${BUILD_DIR:-build}" -G Ninja -DCMAKE_BUILD_TYPE=Release

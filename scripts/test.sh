@@ -18,4 +18,7 @@ cmake -S . -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWG_SANITIZ
 cmake --build "$SANITIZE_BUILD"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$SANITIZE_BUILD" --output-on-failure -j "$(nproc)" || status=1
 
+echo "== Test names: the same in both builds"
+scripts/check-test-names.sh "$BUILD" "$SANITIZE_BUILD" || status=1
+
 exit "$status"

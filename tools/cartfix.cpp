@@ -1,9 +1,20 @@
 // wg-cartfix IMAGE: writes the fixed byte 0x96 at 0xB2 and the header
 // checksum at 0xBD of a cartridge image, padding it to the header's end.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "project_version.h"
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("wg-cartfix (%s) %s\n", ProjectName, ProjectVersion);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: wg-cartfix IMAGE\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: wg-cartfix IMAGE\n");
         return 2;

@@ -37,7 +37,7 @@ class ArmCartridgeStop : public ArmCartridge, public ::testing::WithParamInterfa
 
 TEST_P(ArmCartridgeStop, StopsAtAnEncodingThatIsNotEmulated) {
     const StopCase& c = GetParam();
-    if (!Boot(c.Image)) GTEST_SKIP() << "test cartridges not found";
+    if (!Boot(c.Image)) GTEST_SKIP() << NotFound(c.Image);
     RunUntilIdle(3000);
     EXPECT_EQ(CpuOk, 0);
     EXPECT_STREQ(CpuMessage, c.Message);
@@ -56,7 +56,7 @@ std::string StopCaseName(const ::testing::TestParamInfo<StopCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Cases, ArmCartridgeStop, ::testing::ValuesIn(StopCases), StopCaseName);
 
 TEST_F(ArmCartridge, FuzzArmDataProcessingEndsTesting) {
-    if (!Boot("tests/fuzzarm/ARM_DataProcessing.gba")) GTEST_SKIP() << "test cartridges not found";
+    if (!Boot("tests/fuzzarm/ARM_DataProcessing.gba")) GTEST_SKIP() << NotFound("tests/fuzzarm/ARM_DataProcessing.gba");
     RunUntilIdle(6000);
     ExpectEndOfTesting();
 }

@@ -27,10 +27,17 @@ protected:
         return bytes;
     }
 
+    static std::string RomsPath(const char* relative) { return std::string(WG_ROMS_DIR) + "/" + relative; }
+
+    // The skip message of a test whose cartridge is not there.
+    static std::string NotFound(const char* relative) {
+        return "test cartridge not found: " + RomsPath(relative) + " (the folder is the CMake option WG_ROMS_DIR)";
+    }
+
     // Loads the image as the cartridge and resets the machine; false when
     // the test cartridges are not there.
     static bool Boot(const char* relative) {
-        const std::vector<uint8_t> image = ReadImage(std::string(WG_ROMS_DIR) + "/" + relative);
+        const std::vector<uint8_t> image = ReadImage(RomsPath(relative));
         if (image.size() < 4 || image.size() > CartRomSize) return false;
         std::memcpy(CartRom, image.data(), image.size());
         std::memcpy(&SavedRomWord, image.data(), 4);  // reset restores the first word from here

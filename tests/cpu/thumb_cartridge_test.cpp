@@ -24,7 +24,7 @@ using ThumbCartridge = CartridgeMachine;
 // the base register stored after write-back in tests 230-231, forms this
 // machine also handles in its own simpler way.)
 TEST_F(ThumbCartridge, JsmolkaThumbSuiteRunsUpToTheRotatedLoad) {
-    if (!Boot("tests/jsmolka/thumb__thumb.gba")) GTEST_SKIP() << "test cartridges not found";
+    if (!Boot("tests/jsmolka/thumb__thumb.gba")) GTEST_SKIP() << NotFound("tests/jsmolka/thumb__thumb.gba");
     RunUntilIdle(120);
     EXPECT_EQ(CpuOk, 1) << CpuMessage;
     EXPECT_EQ(CpuState.R[7], 204u) << "number of the failed test";
@@ -33,7 +33,7 @@ TEST_F(ThumbCartridge, JsmolkaThumbSuiteRunsUpToTheRotatedLoad) {
 class FuzzCartridge : public ThumbCartridge, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FuzzCartridge, EndsTesting) {
-    if (!Boot(GetParam())) GTEST_SKIP() << "test cartridges not found";
+    if (!Boot(GetParam())) GTEST_SKIP() << NotFound(GetParam());
     RunUntilIdle(6000);
     ExpectEndOfTesting();
 }

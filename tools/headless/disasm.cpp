@@ -39,9 +39,9 @@ bool ParseDisasm(Runner& r, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--disasm", 2,
-                 "ADDRESS COUNT [arm|thumb]: after the run, disassemble COUNT instructions from ADDRESS "
-                 "(hexadecimal, or pc) in the given or the current instruction set",
-                 ParseDisasm, InstructionSetWords);
+WG_RUNNER_OPTION(RunnerGroup::Debugging, "--disasm", "ADDRESS COUNT [arm|thumb]",
+                 "after the run, disassemble COUNT instructions from ADDRESS (hexadecimal, or pc) in the given "
+                 "or the current instruction set",
+                 ParseDisasm, InstructionSetWords, "instruction set");
 
 }  // namespace

@@ -25,7 +25,8 @@ bool ParseDepth(Runner&, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--depth", 1, "16|32: pixel depth of the frame buffer (default 32; 16 is 5-6-5)", ParseDepth);
+WG_RUNNER_OPTION(RunnerGroup::PicturesAndSound, "--depth", "16|32",
+                 "pixel depth of the frame buffer (default 32, 0x00RRGGBB; 16 is 5-6-5)", ParseDepth);
 
 WG_RUNNER_SETUP([](Runner& runner) {
     Pixels.assign(static_cast<size_t>(Desc.Pitch) * ScreenHeight, 0);

@@ -86,64 +86,18 @@ bool ParseBios(Runner&, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--frames", 1, "N: run N frames (default 60)", ParseFrames);
-WG_RUNNER_OPTION("--bios", 1, "FILE: load FILE as the system ROM", ParseBios);
-WG_RUNNER_OPTION("--time", 0, "print frames=N seconds=S fps=F as the last line",
-                 [](Runner& r, char**) { return r.Time = true; });
-WG_RUNNER_OPTION("--no-draw", 0, "run the frames without drawing them",
+WG_RUNNER_OPTION(RunnerGroup::Running, "--frames", "N", "run N frames (default 60)", ParseFrames);
+WG_RUNNER_OPTION(RunnerGroup::Running, "--no-draw", "", "run the frames without drawing them",
                  [](Runner& r, char**) { return !(r.Draw = false); });
-WG_RUNNER_OPTION("--draw-last", 1, "N: draw only the last N frames; the others run as with --no-draw",
-                 ParseDrawLast);
-WG_RUNNER_OPTION("--save-dir", 1, "DIR: read and write save memory and other companion files in DIR",
+WG_RUNNER_OPTION(RunnerGroup::Running, "--draw-last", "N",
+                 "draw only the last N frames; the others run as with --no-draw", ParseDrawLast);
+WG_RUNNER_OPTION(RunnerGroup::Running, "--bios", "FILE", "load FILE as the system ROM (default: emulated services)",
+                 ParseBios);
+WG_RUNNER_OPTION(RunnerGroup::Running, "--time", "", "print frames=N seconds=S fps=F as the last line",
+                 [](Runner& r, char**) { return r.Time = true; });
+WG_RUNNER_OPTION(RunnerGroup::Running, "--save-dir", "DIR",
+                 "read and write save memory in DIR, named after the cartridge (default: none)",
                  [](Runner& r, char** a) { return !(r.SaveDir = a[0]).empty(); });
-
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: wg-headless CARTRIDGE [options]\n");
-    for (const RunnerOption& option : RunnerOptions()) std::fprintf(out, "  %s %s\n", option.Name, option.Help);
-}
-
-bool IsOptionalWord(const RunnerOption& option, const char* word) {
-    for (const char* const* w = option.OptionalWords; w && *w; ++w)
-        if (std::strcmp(*w, word) == 0) return true;
-    return false;
-}
-
-bool ParseCommandLine(Runner& runner, int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* word = argv[i];
-        if (word[0] != '-' || word[1] == '\0') {
-            if (!runner.Cartridge.empty()) {
-                RunnerError("more than one cartridge: %s", word);
-                return false;
-            }
-            runner.Cartridge = word;
-            continue;
-        }
-        const RunnerOption* found = nullptr;
-        for (const RunnerOption& option : RunnerOptions())
-            if (std::strcmp(option.Name, word) == 0) found = &option;
-        if (!found) {
-            RunnerError("unknown option: %s", word);
-            return false;
-        }
-        if (i + found->ArgCount >= argc) {
-            RunnerError("%s needs %d argument%s", word, found->ArgCount, found->ArgCount == 1 ? "" : "s");
-            return false;
-        }
-        std::vector<char*> args(argv + i + 1, argv + i + 1 + found->ArgCount);
-        if (i + found->ArgCount + 1 < argc && IsOptionalWord(*found, argv[i + found->ArgCount + 1]))
-            args.push_back(argv[i + found->ArgCount + 1]);
-        const int used = static_cast<int>(args.size());
-        args.push_back(nullptr);
-        if (!found->Parse(runner, args.data())) return false;
-        i += used;
-    }
-    if (runner.Cartridge.empty()) {
-        PrintUsage(stderr);
-        return false;
-    }
-    return true;
-}
 
 void PrintStatusLine(const char* text) { std::fprintf(stderr, "%s\n", text); }
 void PrintMessageBox(const char* caption, const char* text) { std::fprintf(stderr, "%s: %s\n", caption, text); }
@@ -159,16 +113,13 @@ int main(int argc, char** argv) {
     BIOSEnable = 0;
     CurrentMessageBoxSink = PrintMessageBox;
 
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintUsage(stdout);
-        return 0;
-    }
     Runner runner;
     runner.RunOneFrame = [&runner](int frame) {
         RunFrame(runner.Draws(frame));
         return true;
     };
-    if (!ParseCommandLine(runner, argc, argv)) return 2;
+    const CommandLine parsed = ParseCommandLine(runner, argc, argv);
+    if (parsed != CommandLine::Run) return parsed == CommandLine::Done ? 0 : 2;
     for (auto& setup : RunnerSetups()) setup(runner);
 
     if (!MachineInit()) {

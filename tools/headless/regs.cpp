@@ -15,7 +15,8 @@ bool PrintRegisters() {
     return true;
 }
 
-WG_RUNNER_OPTION("--regs", 0, "print the processor's registers and its last message after the run",
+WG_RUNNER_OPTION(RunnerGroup::Debugging, "--regs", "",
+                 "print the processor's registers and its last message after the run",
                  [](Runner& r, char**) {
                      r.Reports.push_back(PrintRegisters);
                      return true;

@@ -84,10 +84,11 @@ bool ParseStep(Runner& r, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--break", 1,
-                 "ADDRESS: stop the run at the first of these breakpoints (hexadecimal, up to 12 times) "
-                 "and print the registers",
+WG_RUNNER_OPTION(RunnerGroup::Debugging, "--break", "ADDRESS",
+                 "stop the run at the first of these breakpoints (hexadecimal, up to 12 times) and print the "
+                 "registers",
                  ParseBreak);
-WG_RUNNER_OPTION("--step", 1, "N: execute N single instructions, then print the registers", ParseStep);
+WG_RUNNER_OPTION(RunnerGroup::Debugging, "--step", "N",
+                 "after the run, execute N single instructions, then print the registers", ParseStep);
 
 }  // namespace

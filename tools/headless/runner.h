@@ -3,6 +3,7 @@
 // parses the command line against that table and runs the stages below.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,16 +36,36 @@ void RunnerError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool ParseNumber(const std::string& text, long long& out);
 bool ParseHex(const std::string& text, unsigned long& out);
 
+// The groups of options in --help, in the order it lists them.
+enum class RunnerGroup { Running, PicturesAndSound, StatesAndMovies, Debugging };
+
 struct RunnerOption {
+    RunnerGroup Group;
     const char* Name;
-    int ArgCount;
+    // The arguments as --help shows them ("N", "K DIR", "ADDRESS COUNT
+    // [arm|thumb]"); each word is one argument, a bracketed word an optional
+    // one. An argument shown as OUT (OUT.png, ...) or DIR names a file or
+    // folder the runner writes: at most MaxPathLength characters.
+    const char* Args;
     const char* Help;
     // Receives the option's arguments; false (after RunnerError) rejects the command line.
     bool (*Parse)(Runner& runner, char** args);
     // Null-terminated list of words that may follow the fixed arguments; the
     // word is then passed as args[ArgCount], which is null otherwise.
     const char* const* OptionalWords = nullptr;
+    const char* OptionalWhat = nullptr;  // what the optional word names, for the refusal of another one
 };
+
+// The longest path of a file the runner writes, as for every file name the
+// machine keeps (one byte is left for the terminator).
+inline constexpr size_t MaxPathLength = 255;
+// False, after RunnerError, when path is empty or longer than MaxPathLength.
+bool CheckPath(const char* option, const std::string& path);
+
+// Parses the command line into runner: Run goes on with the run; Done after
+// --help or --version (exit 0); Refused after a message (exit 2).
+enum class CommandLine { Run, Done, Refused };
+CommandLine ParseCommandLine(Runner& runner, int argc, char** argv);
 
 std::vector<RunnerOption>& RunnerOptions();
 // Called once before the machine starts, for defaults such as the frame buffer.

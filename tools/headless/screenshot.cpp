@@ -77,9 +77,16 @@ long long EveryFrames = 0;
 std::string EveryDir;
 int FramesDrawn = 0;
 
+// DIR/NNNNNN.png for the frame with this number (from 1).
+std::string EveryPath(long long frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06lld.png", frame);
+    return (std::filesystem::path(EveryDir) / name).string();
+}
+
 bool ParseScreenshot(Runner&, char** args) {
     ShotPath = args[0];
-    return !ShotPath.empty();
+    return true;
 }
 
 bool ParseScreenshotEvery(Runner&, char** args) {
@@ -91,8 +98,10 @@ bool ParseScreenshotEvery(Runner&, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--screenshot", 1, "OUT.png: write the last drawn frame as a PNG", ParseScreenshot);
-WG_RUNNER_OPTION("--screenshot-every", 2, "K DIR: write frames K, 2K, ... as DIR/NNNNNN.png", ParseScreenshotEvery);
+WG_RUNNER_OPTION(RunnerGroup::PicturesAndSound, "--screenshot", "OUT.png",
+                 "write the last drawn frame as a 240 x 160 PNG", ParseScreenshot);
+WG_RUNNER_OPTION(RunnerGroup::PicturesAndSound, "--screenshot-every", "K DIR",
+                 "write frames K, 2K, ... as DIR/NNNNNN.png (the frame number)", ParseScreenshotEvery);
 
 WG_RUNNER_SETUP([](Runner& runner) {
     if (ShotPath.empty() && EveryFrames == 0) return;
@@ -106,12 +115,13 @@ WG_RUNNER_SETUP([](Runner& runner) {
     runner.AfterFrame.push_back([](int frame) {
         ++FramesDrawn;
         if (EveryFrames == 0 || (frame + 1) % EveryFrames != 0) return;
-        char name[32];
-        std::snprintf(name, sizeof name, "%06d.png", frame + 1);
-        Save((std::filesystem::path(EveryDir) / name).string());
+        Save(EveryPath(frame + 1));
     });
     if (EveryFrames != 0)
-        runner.BeforeRun.push_back([] {
+        runner.BeforeRun.push_back([frames = runner.Frames] {
+            // The last picture has the longest name.
+            const long long last = frames / EveryFrames * EveryFrames;
+            if (last > 0 && !CheckPath("--screenshot-every", EveryPath(last))) return false;
             std::error_code error;
             std::filesystem::create_directories(EveryDir, error);
             if (!std::filesystem::is_directory(EveryDir)) {

@@ -93,14 +93,17 @@ bool ParseReloadEvery(Runner& r, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--keys", 1, "FILE: lines FRAME HEXMASK, keys held from that frame on", ParseKeys);
-WG_RUNNER_OPTION("--load-state", 1, "FILE: load a save state before the run", ParseLoadState);
-WG_RUNNER_OPTION("--save-state", 1, "FILE: write a save state after the run", ParseSaveState);
-WG_RUNNER_OPTION("--record-movie", 1, "FILE: record an input movie from the first frame",
+WG_RUNNER_OPTION(RunnerGroup::Running, "--keys", "FILE",
+                 "hold keys from given frames on: lines FRAME HEXMASK (bit 0 A ... bit 9 start)", ParseKeys);
+WG_RUNNER_OPTION(RunnerGroup::StatesAndMovies, "--load-state", "FILE", "load a save state before the run",
+                 ParseLoadState);
+WG_RUNNER_OPTION(RunnerGroup::StatesAndMovies, "--save-state", "OUT", "write a save state after the run",
+                 ParseSaveState);
+WG_RUNNER_OPTION(RunnerGroup::StatesAndMovies, "--record-movie", "OUT", "record an input movie from the first frame",
                  [](Runner& r, char** a) { return ParseMovie(r, a[0], MovieRecording); });
-WG_RUNNER_OPTION("--play-movie", 1, "FILE: play an input movie from the first frame",
+WG_RUNNER_OPTION(RunnerGroup::StatesAndMovies, "--play-movie", "FILE", "play an input movie from the first frame",
                  [](Runner& r, char** a) { return ParseMovie(r, a[0], MoviePlaying); });
-WG_RUNNER_OPTION("--reload-every", 1, "N: save a state to memory and load it back every N frames",
-                 ParseReloadEvery);
+WG_RUNNER_OPTION(RunnerGroup::StatesAndMovies, "--reload-every", "N",
+                 "save a state to memory and load it back every N frames", ParseReloadEvery);
 
 }  // namespace

@@ -49,6 +49,7 @@ bool ParseWav(Runner& r, char** args) {
     return true;
 }
 
-WG_RUNNER_OPTION("--wav", 1, "FILE: record the sound output to FILE (16-bit stereo, 44100 Hz)", ParseWav);
+WG_RUNNER_OPTION(RunnerGroup::PicturesAndSound, "--wav", "OUT.wav",
+                 "record the sound output as a WAV file (16-bit stereo, 44100 Hz)", ParseWav);
 
 }  // namespace
