@@ -36,7 +36,8 @@ bool IsCartridgeSize(uLong size) { return size >= 0x400000 && (size & 0x3FFFFF) 
 bool IsSystemRomSize(uLong size) { return size == SystemRomSize; }
 
 // A fresh cartridge starts from a blank image: zero ROM beyond the image,
-// zero save memory, and 0x01 bytes in the 0x09/0x0B slots.
+// zero save memory under a short ".sav" (without one it reads as erased), and
+// 0x01 bytes in the 0x09/0x0B slots.
 void PrepareCartridge() {
     std::memset(CartRom, 0x00, CartRomSize);
     std::memset(CartRam, 0x00, CartRamSize);

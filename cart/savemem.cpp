@@ -211,8 +211,12 @@ bool WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
 }  // namespace
 
 void LoadSaveFile() {
-    // A loaded file is marked dirty so that it is always written back.
-    if (ReadCompanion(".sav", CartRam, CartRamSize)) SaveDirty = 1;
+    // A loaded file is marked dirty so that it is always written back. A
+    // cartridge without one has new save memory, which reads as erased.
+    if (ReadCompanion(".sav", CartRam, CartRamSize))
+        SaveDirty = 1;
+    else
+        std::memset(CartRam, 0xFF, CartRamSize);
 }
 
 bool StoreSaveFile() { return WriteCompanion(".sav", CartRam, CartRamSize); }

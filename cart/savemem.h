@@ -56,7 +56,7 @@ void EepromWrite(uint32_t offset, uint8_t v);
 // stores write a temporary file beside the target and rename it over the old
 // one only after a complete write, so a failed write leaves the old file. The
 // file replaced stays as NAME.sav.bak (NAME.eep.bak): one previous copy.
-void LoadSaveFile();    // ".sav" into CartRam; sets SaveDirty when a file was read
+void LoadSaveFile();    // ".sav" into CartRam (sets SaveDirty), or erased CartRam without one
 bool StoreSaveFile();   // CartRam into ".sav"; false when it could not be written
 void LoadEepromFile();  // clears EepromData, then reads ".eep" if there is one
 bool StoreEepromFile(); // EepromData into ".eep"; false when it could not be written

@@ -15,7 +15,8 @@
 
 int16_t* MixBuffer = nullptr;
 int StereoSwap = 0;
-int32_t ToneVolumeShift = 0;
+// SOUNDCNT_H = 0, as after a reset, plays the tone channels at a quarter.
+int32_t ToneVolumeShift = 2;
 
 namespace {
 
@@ -82,7 +83,7 @@ void SoundReset() {
     ResetChannel3();
     ResetChannel4();
     ChannelPermission.fill(0);
-    ToneVolumeShift = 0;
+    ToneVolumeShift = 2;
     MixCursor = 0;
     if (MixBuffer) std::memset(MixBuffer, 0, MixBufferBytes);
 }

@@ -40,9 +40,9 @@ void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg) {
     const uint32_t pa = AffineParameter(Reg::BG2PA + regs), pc = AffineParameter(Reg::BG2PC + regs);
     uint16_t* const line = BgLine[bg].data();
     if (wrap)
-        SampleLine<true>(line, ref.X, ref.Y, pa, pc, size, charBase, screenBase);
+        SampleLine<true>(line, ref.SampleX, ref.SampleY, pa, pc, size, charBase, screenBase);
     else
-        SampleLine<false>(line, ref.X, ref.Y, pa, pc, size, charBase, screenBase);
+        SampleLine<false>(line, ref.SampleX, ref.SampleY, pa, pc, size, charBase, screenBase);
 }
 
 template <typename P>

@@ -1,19 +1,23 @@
 // Bitmap modes: BG2 is a picture in video memory, read through BG2's affine
 // parameters. Mode 3 is one 240 x 160 page of 15-bit colours, mode 4 two
 // 240 x 160 pages of palette indices, mode 5 two 160 x 128 pages of colours.
-// The line buffer receives raw 15-bit colours; positions outside the picture give 0.
+// The line buffer receives raw 15-bit colours, black included; positions
+// outside the picture are transparent (BitmapTransparent), so the backdrop
+// and the layers below show there.
 #include "video/renderer.h"
 
 namespace {
 
 inline constexpr uint32_t SecondPage = 0xA000;
 
-// Steps through the 240 screen pixels of the line; pixel(px, py) reads a
-// position inside the width x height picture.
+// Steps through the 240 screen pixels of the line; pixel(px, py) reads the
+// colour at a position inside the width x height picture.
 template <typename Pixel>
 void SampleBitmap(ReferencePoint& ref, int width, int height, Pixel pixel) {
+    // Bit 15 of a colour is unused; clearing it keeps it apart from the marker.
+    const auto colour = [pixel](uint32_t px, uint32_t py) { return static_cast<uint16_t>(pixel(px, py) & 0x7FFF); };
     UpdateReference(ref, 2, true);
-    uint32_t x = ref.X, y = ref.Y;
+    uint32_t x = ref.SampleX, y = ref.SampleY;
     const uint32_t pa = AffineParameter(Reg::BG2PA), pc = AffineParameter(Reg::BG2PC);
     uint16_t* const line = BgLine[2].data();
     if (pa == 0x100 && pc == 0) {
@@ -24,16 +28,16 @@ void SampleBitmap(ReferencePoint& ref, int width, int height, Pixel pixel) {
         const bool rowInside = py >= 0 && py < height;
         const int first = rowInside ? std::clamp(-px0, 0, ScreenWidth) : ScreenWidth;
         const int end = rowInside ? std::clamp(width - px0, first, ScreenWidth) : ScreenWidth;
-        std::fill(line, line + first, 0);
-        for (int s = first; s < end; ++s) line[s] = pixel(static_cast<uint32_t>(px0 + s), static_cast<uint32_t>(py));
-        std::fill(line + end, line + ScreenWidth, 0);
+        std::fill(line, line + first, BitmapTransparent);
+        for (int s = first; s < end; ++s) line[s] = colour(static_cast<uint32_t>(px0 + s), static_cast<uint32_t>(py));
+        std::fill(line + end, line + ScreenWidth, BitmapTransparent);
         return;
     }
     for (int s = 0; s < ScreenWidth; ++s, x += pa, y += pc) {
         const int32_t px = TexelOf(x), py = TexelOf(y);
         line[s] = (px >= 0 && px < width && py >= 0 && py < height)
-                      ? pixel(static_cast<uint32_t>(px), static_cast<uint32_t>(py))
-                      : 0;
+                      ? colour(static_cast<uint32_t>(px), static_cast<uint32_t>(py))
+                      : BitmapTransparent;
     }
 }
 

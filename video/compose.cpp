@@ -88,11 +88,10 @@ void ComposeBgLine(int bg, int scroll, int width, P* out) {
 
 namespace {
 
-// How the bitmap composer treats BG2's raw colours. Without alpha blending
-// every pixel is opaque, 0 painting black; with it, 0 is transparent.
-enum class BitmapPaint { Opaque, SkipZero, BlendOnly, Brighten, Darken };
-
-template <typename P, BitmapPaint Op, bool Windowed>
+// BG2's raw colours of the bitmap modes. Positions outside the picture are
+// transparent whatever the effect; black is an opaque colour. With alpha
+// blending only the pixels over a second target change.
+template <typename P, Paint Op, bool Windowed>
 void ComposeBitmapWindowed(P* __restrict out) {
     const uint16_t* entries = BgLine[2].data();
     const PixelFormatType format = PixelFormat;
@@ -100,23 +99,21 @@ void ComposeBitmapWindowed(P* __restrict out) {
         if constexpr (Windowed)
             if (!(WindowMask[x] & 0x04)) continue;
         const uint32_t v = entries[x];
-        if constexpr (Op == BitmapPaint::BlendOnly) {
-            // Only blended pixels change; PixelLayer keeps what lies beneath.
-            if (v != 0 && IsSecondTarget(x)) out[x] = static_cast<P>(Blend(HostColour(v, format), out[x]));
-            continue;
+        if (v == BitmapTransparent) continue;
+        if constexpr (Op == Paint::Blend) {
+            // PixelLayer keeps what lies beneath.
+            if (IsSecondTarget(x)) out[x] = static_cast<P>(Blend(HostColour(v, format), out[x]));
         } else {
-            if constexpr (Op == BitmapPaint::SkipZero)
-                if (v == 0) continue;
             uint32_t q = HostColour(v, format);
-            if constexpr (Op == BitmapPaint::Brighten) q = Brighten(q);
-            if constexpr (Op == BitmapPaint::Darken) q = Darken(q);
+            if constexpr (Op == Paint::Brighten) q = Brighten(q);
+            if constexpr (Op == Paint::Darken) q = Darken(q);
             out[x] = static_cast<P>(q);
             PixelLayer[x] = 3;
         }
     }
 }
 
-template <typename P, BitmapPaint Op>
+template <typename P, Paint Op>
 void ComposeBitmapSpan(P* out) {
     switch (WindowsFor(0x04)) {
     case LayerWindow::Hidden: break;
@@ -129,18 +126,11 @@ void ComposeBitmapSpan(P* out) {
 
 template <typename P>
 void ComposeBitmapLine(P* out) {
-    const bool first = Effects.FirstTargets & 0x04;
-    switch (Effects.Effect) {
-    case 1:
-        first ? ComposeBitmapSpan<P, BitmapPaint::BlendOnly>(out) : ComposeBitmapSpan<P, BitmapPaint::SkipZero>(out);
-        break;
-    case 2:
-        first ? ComposeBitmapSpan<P, BitmapPaint::Brighten>(out) : ComposeBitmapSpan<P, BitmapPaint::Opaque>(out);
-        break;
-    case 3:
-        first ? ComposeBitmapSpan<P, BitmapPaint::Darken>(out) : ComposeBitmapSpan<P, BitmapPaint::Opaque>(out);
-        break;
-    default: ComposeBitmapSpan<P, BitmapPaint::Opaque>(out); break;
+    switch (PaintFor(0x04)) {
+    case Paint::Plain: ComposeBitmapSpan<P, Paint::Plain>(out); break;
+    case Paint::Blend: ComposeBitmapSpan<P, Paint::Blend>(out); break;
+    case Paint::Brighten: ComposeBitmapSpan<P, Paint::Brighten>(out); break;
+    case Paint::Darken: ComposeBitmapSpan<P, Paint::Darken>(out); break;
     }
 }
 

@@ -1,6 +1,7 @@
 // The internal reference points of the affine and bitmap backgrounds. The
 // registers BGnX/BGnY give the start of a frame; each drawn line then moves
-// the point by (PB, PD), unless a reload was asked for.
+// the point by (PB, PD), unless a reload was asked for. With vertical mosaic
+// the lines of a block are all sampled at the point of its first line.
 #include "core/scheduler.h"
 #include "video/renderer.h"
 
@@ -22,6 +23,7 @@ void UpdateReference(ReferencePoint& ref, int bg, bool signExtend) {
     int& frameReload = bg == 2 ? Bg2RefReload : Bg3RefReload;
     int& xReload = bg == 2 ? Bg2XReload : Bg3XReload;
     int& yReload = bg == 2 ? Bg2YReload : Bg3YReload;
+    const bool newFrame = frameReload;
     if (frameReload) {
         ref.X = ReferenceRegister(Reg::BG2X + regs);
         ref.Y = ReferenceRegister(Reg::BG2Y + regs);
@@ -33,5 +35,15 @@ void UpdateReference(ReferencePoint& ref, int bg, bool signExtend) {
     if (signExtend) {
         ref.X = SignExtend28(ref.X);
         ref.Y = SignExtend28(ref.Y);
+    }
+    // A line is sampled at its own point without mosaic and on the first line
+    // of a block; so is the first line fetched in a block or in a frame, since
+    // a point held from another block or frame says nothing about this one.
+    const uint32_t line = CurrentLine();
+    const uint32_t block = (BgControl(bg) & 0x40) ? MosaicBlockStart(line, MosaicHeight()) : line;
+    if (newFrame || block != ref.SampleBlock || block == line) {
+        ref.SampleX = ref.X;
+        ref.SampleY = ref.Y;
+        ref.SampleBlock = block;
     }
 }

@@ -87,17 +87,15 @@ struct ModeLayout {
     std::array<ModeLayer, 4> Layers;  // painting order within one priority
     bool AllBgSwitch;                 // consults ShowAllBg
     bool OwnSwitch;                   // consults ShowBg0..ShowBg3
-    bool Backdrop;                    // fills the line with the backdrop first
-    bool BitmapSpriteLine;            // sprites follow BG2's vertical mosaic
 };
 
 constexpr std::array<ModeLayout, 6> Layouts{{
-    {4, {{{3, BgKind::Text}, {2, BgKind::Text}, {1, BgKind::Text}, {0, BgKind::Text}}}, true, true, true, false},
-    {3, {{{2, BgKind::Affine}, {1, BgKind::Text}, {0, BgKind::Text}}}, true, true, true, false},
-    {2, {{{3, BgKind::Affine}, {2, BgKind::Affine}}}, true, false, true, false},
-    {1, {{{2, BgKind::Bitmap}}}, false, false, false, true},
-    {1, {{{2, BgKind::Bitmap}}}, false, false, true, true},
-    {1, {{{2, BgKind::Bitmap}}}, false, false, false, true},
+    {4, {{{3, BgKind::Text}, {2, BgKind::Text}, {1, BgKind::Text}, {0, BgKind::Text}}}, true, true},
+    {3, {{{2, BgKind::Affine}, {1, BgKind::Text}, {0, BgKind::Text}}}, true, true},
+    {2, {{{3, BgKind::Affine}, {2, BgKind::Affine}}}, true, false},
+    {1, {{{2, BgKind::Bitmap}}}, false, false},
+    {1, {{{2, BgKind::Bitmap}}}, false, false},
+    {1, {{{2, BgKind::Bitmap}}}, false, false},
 }};
 
 const std::array<const int*, 4> OwnSwitches{&ShowBg0, &ShowBg1, &ShowBg2, &ShowBg3};
@@ -110,18 +108,15 @@ void RenderMode() {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
     LoadLineEffects();
 
-    if constexpr (layout.Backdrop) {
-        std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
-        PixelLayer.fill(BackdropLayer);
-    }
+    // Every mode starts from the backdrop: what no layer paints, a bitmap's
+    // outside included, shows it.
+    std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
+    PixelLayer.fill(BackdropLayer);
     ComputeWindowMask(static_cast<int>(line));
 
-    uint32_t spriteLine = line;
-    if constexpr (layout.BitmapSpriteLine)
-        if (MosaicHeight() != 0 && (BgControl(2) & 0x40)) spriteLine = line - line % (MosaicHeight() + 1);
     const bool sprites = (dispcnt & 0x1000) && ShowObj;
     const bool backgrounds = !layout.AllBgSwitch || ShowAllBg;
-    if (sprites) CollectLineSprites(static_cast<int>(spriteLine));
+    if (sprites) CollectLineSprites(static_cast<int>(line));
 
     for (uint32_t priority = 4; priority-- > 0;) {
         for (int i = 0; backgrounds && i < layout.LayerCount; ++i) {
@@ -141,6 +136,13 @@ void RenderMode() {
 // Modes 6 and 7 show nothing: the line keeps what it held.
 void RenderNothing() {}
 
+// Forced blank (DISPCNT bit 7): the controller reads no memory and the LCD
+// shows white lines, in every mode.
+template <typename P>
+void RenderForcedBlank() {
+    std::fill_n(OutputLine<P>(), ScreenWidth, static_cast<P>(HostColour(0x7FFF)));
+}
+
 using ModeRenderer = void (*)();
 template <typename P>
 constexpr std::array<ModeRenderer, 8> RendererSet{RenderMode<P, 0>, RenderMode<P, 1>, RenderMode<P, 2>,
@@ -148,6 +150,7 @@ constexpr std::array<ModeRenderer, 8> RendererSet{RenderMode<P, 0>, RenderMode<P
                                                   RenderNothing,    RenderNothing};
 // [0] the 16-bit set, [1] the 32-bit set.
 constexpr std::array<std::array<ModeRenderer, 8>, 2> RendererTable{RendererSet<uint16_t>, RendererSet<uint32_t>};
+constexpr std::array<ModeRenderer, 2> ForcedBlankRenderer{RenderForcedBlank<uint16_t>, RenderForcedBlank<uint32_t>};
 
 }  // namespace
 
@@ -155,5 +158,9 @@ void RenderLine() {
     // Without a lent buffer (a caller that draws before any back end exists)
     // there is nowhere to draw.
     if (!FrameBuffer.Base || CurrentLine() >= ScreenHeight) return;
-    RendererTable[FrameBuffer.BitsPerPixel == 16 ? 0 : 1][DisplayMode()]();
+    const int set = FrameBuffer.BitsPerPixel == 16 ? 0 : 1;
+    if (IoRegs[Reg::DISPCNT] & 0x80)
+        ForcedBlankRenderer[set]();
+    else
+        RendererTable[set][DisplayMode()]();
 }

@@ -33,9 +33,11 @@ struct PixelFormatType {
 extern PixelFormatType PixelFormat;
 extern FrameBufferDesc FrameBuffer;
 
-// Background line buffers: palette indices (text and affine backgrounds) or
-// raw 15-bit colours (bitmaps); 0 is transparent.
+// Background line buffers: palette indices (text and affine backgrounds), 0
+// transparent, or raw 15-bit colours (bitmaps), where black is a colour of
+// its own and BitmapTransparent marks a position outside the picture.
 extern std::array<std::array<uint16_t, 512>, 4> BgLine;
+inline constexpr uint16_t BitmapTransparent = 0x8000;
 // The layer that last painted each pixel: 1-4 for BG0-BG3, 6 for the backdrop.
 inline constexpr uint8_t BackdropLayer = 6;
 extern std::array<uint8_t, ScreenWidth> PixelLayer;
@@ -77,6 +79,11 @@ inline uint32_t BgControl(int bg) { return IoRead16(Reg::BG0CNT + 2 * bg); }
 inline uint32_t CurrentLine() { return IoRegs[Io::VCOUNT]; }
 inline uint32_t MosaicWidth() { return IoRegs[Reg::MOSAIC] & 15; }    // block width - 1
 inline uint32_t MosaicHeight() { return IoRegs[Reg::MOSAIC] >> 4; }   // block height - 1
+inline uint32_t ObjMosaicWidth() { return IoRegs[Reg::MOSAIC + 1] & 15; }
+inline uint32_t ObjMosaicHeight() { return IoRegs[Reg::MOSAIC + 1] >> 4; }
+// The first line of the vertical mosaic block of the given height - 1 that
+// holds line: blocks are counted from the top of the screen.
+inline uint32_t MosaicBlockStart(uint32_t line, uint32_t heightLess1) { return line - line % (heightLess1 + 1); }
 
 template <typename P>
 P* OutputLine() {
@@ -207,9 +214,15 @@ void FetchMode4Line(uint32_t page);
 
 // The texture position of the left end of the current line: signed, 8
 // fraction bits, kept unsigned so that stepping wraps like the hardware's adders.
+// Vertical mosaic samples every line of a block at the point of the block's
+// first line while the point itself moves on, so the next block starts where
+// the lines below left it.
 struct ReferencePoint {
     uint32_t X;
     uint32_t Y;
+    uint32_t SampleX;      // where the current line is sampled
+    uint32_t SampleY;
+    uint32_t SampleBlock;  // first line of the mosaic block the sample point belongs to
 };
 
 // A signed 8.8 affine parameter register as a 32-bit step.
@@ -221,5 +234,6 @@ inline int32_t TexelOf(uint32_t coordinate) { return static_cast<int32_t>(coordi
 extern ReferencePoint TiledRef[2];  // the tiled affine BG2 and BG3
 extern ReferencePoint Mode4Ref;
 extern ReferencePoint Mode35Ref;    // shared by modes 3 and 5
-// Moves (or reloads) ref for background bg (2 or 3) before a fetch.
+// Moves (or reloads) ref for background bg (2 or 3) before a fetch, and sets
+// the point the line is sampled at.
 void UpdateReference(ReferencePoint& ref, int bg, bool signExtend);

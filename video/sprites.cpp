@@ -1,7 +1,11 @@
 // Sprites: the 128 object attribute entries, drawn for one priority at a
 // time. Regular sprites are read from their tiles with optional flips; affine
 // sprites through a 2 x 2 matrix from OAM, optionally in a double-size box.
-// Sprites ignore the windows, never write PixelLayer and have no mosaic.
+// Sprites ignore the windows and never write PixelLayer. A sprite with its
+// mosaic bit set is coarsened into blocks of the object mosaic size, counted
+// from the top-left corner of the screen: every pixel of a block shows the
+// texel of the block's first line and column (or of the sprite's own first
+// line or column, where the block starts outside the sprite).
 #include <cstring>
 
 #include "video/renderer.h"
@@ -36,6 +40,7 @@ struct ObjSpan {
     int Row;           // box row on this line
     int First, End;    // box columns drawn, First..End-1
     int Screen;        // screen column of box column First
+    int MosaicWidth;   // columns per horizontal mosaic block; 1 without mosaic
     const uint32_t* Palette;
 };
 
@@ -54,8 +59,9 @@ template <bool Colours256>
 }
 
 // Texels are taken from the tile row loaded for the current tile column; the
-// row is loaded again only when the column moves to another tile.
-template <typename P, bool Colours256, ObjColourFn Colour>
+// row is loaded again only when the column moves to another tile. With
+// Mosaic, each block of columns repeats the texel of its first column.
+template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
 void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
     constexpr uint32_t Bits = Colours256 ? 8 : 4;
     constexpr uint64_t TexelMask = (1u << Bits) - 1;
@@ -63,8 +69,14 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
     const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
     uint32_t rowTile = ~0u;
     uint64_t row = 0;
+    int shown = span.First;  // the box column whose texel the block shows
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
-        const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - c : c);
+        if constexpr (Mosaic) {
+            if (x % span.MosaicWidth == 0) shown = c;
+        } else {
+            shown = c;
+        }
+        const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - shown : shown);
         if ((tx >> 3) != rowTile) {
             rowTile = tx >> 3;
             row = ObjTileRow<Colours256>(tiles, rowTile, ty);
@@ -74,7 +86,7 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
     }
 }
 
-template <typename P, bool Colours256, ObjColourFn Colour>
+template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
 void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* __restrict out) {
     const uint8_t* params = OamRam + 32 * group;
     const int32_t pa = static_cast<int16_t>(Load16(params + 6)), pb = static_cast<int16_t>(Load16(params + 14));
@@ -83,20 +95,34 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* _
     const int32_t dx = span.First - span.W / 2, dy = span.Row - span.H / 2;
     int32_t tx = pa * dx + pb * dy + span.w * 128;
     int32_t ty = pc * dx + pd * dy + span.h * 128;
+    int32_t shownX = tx, shownY = ty;  // the texture position the block shows
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
-        const int32_t u = tx >> 8, v = ty >> 8;
+        if constexpr (Mosaic) {
+            if (x % span.MosaicWidth == 0) shownX = tx, shownY = ty;
+        } else {
+            shownX = tx, shownY = ty;
+        }
+        const int32_t u = shownX >> 8, v = shownY >> 8;
         if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
         const uint32_t value = ObjTexel<Colours256>(tiles, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
         if (value) out[x] = static_cast<P>(Colour(span.Palette[value], x, out[x]));
     }
 }
 
+template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
+void DrawObjShape(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1, P* out) {
+    if (attr0 & 0x100)
+        DrawAffine<P, Colours256, Colour, Mosaic>(span, tiles, (attr1 >> 9) & 31, out);
+    else
+        DrawRegular<P, Colours256, Colour, Mosaic>(span, tiles, attr1, out);
+}
+
 template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawObj(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1, P* out) {
-    if (attr0 & 0x100)
-        DrawAffine<P, Colours256, Colour>(span, tiles, (attr1 >> 9) & 31, out);
+    if (span.MosaicWidth > 1)
+        DrawObjShape<P, Colours256, Colour, true>(span, tiles, attr0, attr1, out);
     else
-        DrawRegular<P, Colours256, Colour>(span, tiles, attr1, out);
+        DrawObjShape<P, Colours256, Colour, false>(span, tiles, attr0, attr1, out);
 }
 
 template <typename P, bool Colours256>
@@ -114,7 +140,7 @@ void DrawObjWith(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, u
 
 // The entries that cover the line being drawn, by priority, in drawing order
 // (entry 0 last, so lower numbers end up in front), with the box row each
-// shows. Collected once per line, so each of the four priority passes visits
+// shows (under vertical mosaic, the row of its block's first line). Collected once per line, so each of the four priority passes visits
 // only these.
 struct LineSprite {
     uint8_t Entry;
@@ -131,6 +157,7 @@ std::array<PrioritySprites, 4> LineSprites;
 bool Hidden(uint32_t attr0) { return (attr0 & 0x300) == 0x200; }
 int BoxScale(uint32_t attr0) { return (attr0 & 0x300) == 0x300 ? 2 : 1; }
 uint32_t ShapeSize(uint32_t attr0, uint32_t attr1) { return (attr0 >> 14) * 4 + (attr1 >> 14); }
+bool HasMosaic(uint32_t attr0) { return attr0 & 0x1000; }
 
 // Height of an entry's bounding box; 0 for hidden entries and shape 3.
 int BoxHeight(uint32_t attr0, uint32_t attr1) {
@@ -152,6 +179,7 @@ struct OamCandidate {
     uint8_t Height;  // of the bounding box
     uint8_t Entry;
     uint8_t Priority;
+    bool Mosaic;
 };
 struct OamLayout {
     std::array<uint8_t, OamRamSize> Copy;
@@ -174,7 +202,7 @@ void DecodeOamLayout() {
         if (height == 0 || top >= ScreenHeight || top + height <= 0) continue;
         Layout.Candidates[Layout.Count++] = {static_cast<int16_t>(top), static_cast<uint8_t>(height),
                                              static_cast<uint8_t>(i),
-                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3)};
+                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3), HasMosaic(attr0)};
     }
 }
 
@@ -183,10 +211,12 @@ void DecodeOamLayout() {
 void CollectLineSprites(int line) {
     if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
     for (PrioritySprites& p : LineSprites) p.Count = 0;
+    const int mosaicLine = static_cast<int>(MosaicBlockStart(static_cast<uint32_t>(line), ObjMosaicHeight()));
     for (int n = 0; n < Layout.Count; ++n) {
         const OamCandidate& c = Layout.Candidates[n];
-        const int row = line - c.Top;
+        int row = line - c.Top;
         if (static_cast<uint32_t>(row) >= c.Height) continue;
+        if (c.Mosaic) row = std::max(mosaicLine - c.Top, 0);
         PrioritySprites& p = LineSprites[c.Priority];
         p.Sprites[p.Count++] = {c.Entry, static_cast<uint8_t>(row)};
     }
@@ -197,6 +227,7 @@ void DrawSprites(int priority, P* out) {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
     const bool oneDimensional = dispcnt & 0x40;
     const bool bitmapMode = (dispcnt & 7) >= 3;
+    const int mosaicWidth = static_cast<int>(ObjMosaicWidth()) + 1;
     const PrioritySprites& list = LineSprites[priority];
     for (int n = 0; n < list.Count; ++n) {
         const uint8_t* attrs = OamRam + 8 * list.Sprites[n].Entry;
@@ -209,6 +240,7 @@ void DrawSprites(int priority, P* out) {
         span.W = span.w * BoxScale(attr0);
         span.H = span.h * BoxScale(attr0);
         span.Row = list.Sprites[n].Row;
+        span.MosaicWidth = HasMosaic(attr0) ? mosaicWidth : 1;
         // A sprite whose X is 240 or more enters from the left edge.
         const int x = static_cast<int>(attr1 & 0x1FF);
         if (x < ScreenWidth) {

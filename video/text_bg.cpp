@@ -98,7 +98,7 @@ void DrawTextBackground(int bg, P* out) {
     uint32_t screenBase = ((control >> 8) & 31) * 0x800;
     if (size == 3 && y > 255) screenBase += 0x800;
     // Vertical mosaic rounds the scrolled position, so the blocks move with the map.
-    if (MosaicHeight() != 0 && (control & 0x40)) y -= y % (MosaicHeight() + 1);
+    if (control & 0x40) y = MosaicBlockStart(y, MosaicHeight());
     const uint32_t charBase = ((control >> 2) & 3) * 0x4000;
     if (control & 0x80)
         FetchLine8(width, height, charBase, screenBase, bg, y);

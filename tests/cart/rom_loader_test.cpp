@@ -72,7 +72,8 @@ TEST_F(RomLoader, ZipMemberWithoutExtensionIsChosenBySize) {
         size_t Size;
         bool Loads;
     };
-    for (const Case& c : {Case{8 * MB, true}, Case{5 * MB, false}}) {
+    // Multiples of 4 MB from 4 MB on: the smallest, exactly 4 MB, included.
+    for (const Case& c : {Case{4 * MB, true}, Case{8 * MB, true}, Case{5 * MB, false}, Case{4 * MB - 4, false}}) {
         SCOPED_TRACE(c.Size);
         const auto image = Pattern(c.Size, 7);
         const std::string path = PathOf("bare.zip");
@@ -130,7 +131,7 @@ TEST_F(RomLoader, ZipPreparesTheCartridgeBuffersLikeThePlainPath) {
     ASSERT_TRUE(LoadRom(path.c_str()));
     EXPECT_TRUE(CartRomStartsWith(game));
     EXPECT_TRUE(AllBytes(CartRom + game.size(), CartRomSize - game.size(), 0x00));
-    EXPECT_TRUE(AllBytes(CartRam, CartRamSize, 0x00));
+    EXPECT_TRUE(AllBytes(CartRam, CartRamSize, 0xFF));  // new save memory: erased
     EXPECT_TRUE(AllBytes(CartHigh, CartHighSize, 0x01));
 }
 

@@ -32,14 +32,14 @@ TEST_F(SaveFiles, DirtySaveMemoryIsStoredWhenTheNextCartridgeLoads) {
     const auto sav = ReadFile(PathOf("first.sav"));
     ASSERT_EQ(sav.size(), CartRamSize);
     EXPECT_EQ(sav[0x10], 0x5A);
-    EXPECT_EQ(sav[0x11], 0x00);  // the plain loader cleared CartRam
+    EXPECT_EQ(sav[0x11], 0xFF);  // the rest as new save memory reads: erased
     const auto eep = ReadFile(PathOf("first.eep"));
     ASSERT_EQ(eep.size(), EepromSize);
     EXPECT_EQ(eep[0x123], 0x77);
     EXPECT_FALSE(SaveDirty);
     EXPECT_FALSE(EepromDirty);
     // The second cartridge has no save memory of its own yet.
-    EXPECT_EQ(CartRam[0x10], 0x00);
+    EXPECT_EQ(CartRam[0x10], 0xFF);
     EXPECT_EQ(EepromData[0x123], 0x00);
     EXPECT_EQ(Files(), (std::vector<std::string>{"first.eep", "first.gba", "first.sav", "second.gba"}));
 }
@@ -71,6 +71,27 @@ TEST_F(SaveFiles, SaveMemorySurvivesARestartOfTheProgram) {
     // A loaded ".sav" is always written back; an unchanged EEPROM is not.
     EXPECT_TRUE(SaveDirty);
     EXPECT_FALSE(EepromDirty);
+}
+
+// Without a ".sav" the SRAM and Flash read as the hardware's unwritten
+// memory, 0xFF, whatever the previous cartridge left; a ".sav" that exists
+// is loaded as it is, zero bytes included. Nothing is written back for an
+// untouched new save memory.
+TEST_F(SaveFiles, NewSaveMemoryReadsAsErased) {
+    ASSERT_TRUE(LoadRom(Rom("first.gba").c_str()));
+    MemWrite8(0x0E000020, 0x00);
+    WriteFile("zeros.sav", std::vector<uint8_t>(CartRamSize, 0x00));
+    for (const char* name : {"second.gba", "zeros.gba", "third.gba"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadRom(Rom(name).c_str()));
+        const uint8_t expected = std::strcmp(name, "zeros.gba") ? 0xFF : 0x00;
+        EXPECT_EQ(MemRead8(0x0E000000), expected);
+        EXPECT_EQ(MemRead8(0x0E000020), expected);
+        EXPECT_EQ(MemRead8(0x0E00FFFF), expected);
+        EXPECT_EQ(static_cast<size_t>(std::count(CartRam, CartRam + CartRamSize, expected)), CartRamSize);
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("second.sav")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("third.sav")));
 }
 
 TEST_F(SaveFiles, ShortFilesFillTheStartOnly) {
@@ -133,7 +154,7 @@ TEST_F(SaveFiles, NoCompanionFilesMeansNothingIsReadOrWritten) {
     WriteFile("game.sav", Pattern(CartRamSize, 9));
     SetCompanionDirectory("");
     ASSERT_TRUE(LoadRom(Rom("game.gba").c_str()));
-    EXPECT_EQ(CartRam[0], 0x00);  // the file beside it was not read
+    EXPECT_EQ(CartRam[0], 0xFF);  // the file beside it was not read: erased
     EXPECT_FALSE(SaveDirty);
     MemWrite8(0x0E000000, 0x22);
     const auto before = ReadFile(PathOf("game.sav"));

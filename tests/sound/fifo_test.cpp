@@ -69,6 +69,27 @@ TEST_F(FifoTest, TimerSelectBitsChooseTheTimer) {
     EXPECT_EQ(StoredBy(0, 0x10), 1u);
 }
 
+// Each sample channel follows its own timer-select bit, for the bytes it
+// stores and for the overflows that ask for a refill.
+TEST_F(FifoTest, EachChannelIsPacedByItsOwnTimer) {
+    ASSERT_NO_FATAL_FAILURE(SetTimer(0, 380));
+    ASSERT_NO_FATAL_FAILURE(SetTimer(1, 3800));
+    const uint32_t storedPerByte[2] = {0, 9};  // first byte of a reset channel on timer 0 or 1
+    for (int timerA : {0, 1})
+        for (int timerB : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "A on timer " << timerA << ", B on timer " << timerB);
+            SoundReg(0x83, static_cast<uint8_t>(0x33 | 0x88 | timerA << 2 | timerB << 6));
+            Fifo[0].RateAccumulator = Fifo[1].RateAccumulator = 0;
+            EXPECT_EQ(StoredBy(0, 0x10), storedPerByte[timerA]);
+            EXPECT_EQ(StoredBy(1, 0x10), storedPerByte[timerB]);
+            for (int timer : {0, 1}) {
+                FifoTimerOverflow(timer);
+                EXPECT_EQ(Fifo[0].DmaCountdown, timerA <= timer ? 15u : 0u) << "overflow of timer " << timer;
+                EXPECT_EQ(Fifo[1].DmaCountdown, timerB <= timer ? 15u : 0u) << "overflow of timer " << timer;
+            }
+        }
+}
+
 TEST_F(FifoTest, ResetBitEmptiesTheRingAndReadsBackClear) {
     ASSERT_NO_FATAL_FAILURE(SetTimer(0, 1024));
     SoundReg(0x83, 0x33);

@@ -10,7 +10,10 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         if (HasFatalFailure()) return;
-        // Channel 3 playing a table of 15s at full volume: a constant 120.
+        PlayConstantChannel3();
+    }
+    // Channel 3 playing a table of 15s at full volume: a constant 120.
+    static void PlayConstantChannel3() {
         SoundReg(0x84, 0x8F);
         for (uint32_t offset = 0x90; offset <= 0x9F; ++offset) SoundReg(offset, 0xFF);
         SoundReg(0x70, 0x80);
@@ -54,6 +57,23 @@ TEST_F(MixerTest, MasterVolumesAndToneVolumeCodes) {
         EXPECT_EQ(f.first, c.left) << std::hex << int(c.master) << ' ' << int(c.volume);
         EXPECT_EQ(f.second, c.right) << std::hex << int(c.master) << ' ' << int(c.volume);
     }
+}
+
+// SOUNDCNT_H = 0 is the quarter volume code, and the sound reset leaves the
+// register at 0: a program that never writes it hears the tones at 25 %.
+TEST_F(MixerTest, TonesPlayAtAQuarterAfterAReset) {
+    SoundReg(0x81, 0x44);
+    SoundReg(0x80, 0x77);
+    const int16_t quarter = 120 * 7 * 4 / 4;
+    EXPECT_EQ(MixOne().first, quarter);  // from the machine reset
+    SoundReg(0x82, 0x02);
+    EXPECT_EQ(MixOne().first, 4 * quarter);
+    MachineReset();
+    PlayConstantChannel3();
+    SoundReg(0x81, 0x44);
+    SoundReg(0x80, 0x77);
+    EXPECT_EQ(MixOne().first, quarter);
+    EXPECT_EQ(MixOne().second, quarter);
 }
 
 TEST_F(MixerTest, UnusedVolumeCodeLeavesOnlyTheSign) {

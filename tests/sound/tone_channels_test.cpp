@@ -187,6 +187,33 @@ TEST_F(ToneChannels, SweepChangesTheFrequencyAndStopsPastTheTop) {
     EXPECT_EQ(Channel1.Frequency, 1536);
 }
 
+// 2047 is the highest frequency the channel plays: a sweep step that lands
+// on it keeps the channel on; one step past it stops the channel and leaves
+// the frequency as it was.
+TEST_F(ToneChannels, SweepTopIsInclusive) {
+    const struct {
+        int Start;
+        uint8_t Sweep;  // SOUND1CNT_L: step time 1, up, shift
+        int Frequency;
+        int On;
+    } cases[] = {
+        {1365, 0x11, 2047, 1},  // 1365 + 682
+        {1366, 0x11, 1366, 0},  // 1366 + 683 = 2049
+        {1820, 0x13, 2047, 1},  // 1820 + 227
+        {1821, 0x13, 1821, 0},  // 1821 + 227 = 2048
+        {2047, 0x1B, 1792, 1},  // down: 2047 - 255
+    };
+    EnableTones(0x11);
+    for (const auto& c : cases) {
+        StartChannel1(2, c.Start);
+        SoundReg(0x60, c.Sweep);
+        for (int i = 0; i < 44100 / 128; ++i) Channel1Sample();
+        EXPECT_EQ(Channel1.Frequency, c.Frequency) << c.Start;
+        EXPECT_EQ(Channel1.On, c.On) << c.Start;
+        EXPECT_EQ(Channel1.Period, 44100 * 20480 / (131072 / (2048 - c.Frequency)) / 8) << c.Start;
+    }
+}
+
 TEST_F(ToneChannels, Channel2LengthCountsOnlyWhileOn) {
     EnableTones(0x22);
     SoundReg(0x68, 60);  // length 60: (64 - 60) / 256 s

@@ -119,16 +119,45 @@ TEST_P(AffineBackground, ModeOneDrawsBg2AsAffine) {
     EXPECT_EQ(Pixel(125, 0), HostOf(0));
 }
 
-TEST_P(AffineBackground, MosaicIsHorizontalOnly) {
+TEST_P(AffineBackground, MosaicCoarsensBothDirections) {
     Build(2, 0, 0x40);
     Write16(MOSAIC, 0x33);  // 4 x 4 blocks
     RenderFrame();
-    EXPECT_EQ(Pixel(0, 1), Expected(0, 1));  // vertical mosaic ignored
-    EXPECT_EQ(Pixel(3, 1), Expected(0, 1));
-    EXPECT_EQ(Pixel(4, 1), Expected(4, 1));
-    EXPECT_EQ(Pixel(127, 2), Expected(124, 2));
+    EXPECT_EQ(Pixel(0, 1), Expected(0, 0));  // lines 1-3 repeat line 0
+    EXPECT_EQ(Pixel(3, 3), Expected(0, 0));
+    EXPECT_EQ(Pixel(4, 1), Expected(4, 0));
+    EXPECT_EQ(Pixel(127, 2), Expected(124, 0));
+    EXPECT_EQ(Pixel(6, 4), Expected(4, 4));
+    EXPECT_EQ(Pixel(6, 7), Expected(4, 4));
     // The block at 128 starts on a transparent column and takes the backdrop.
     EXPECT_EQ(Pixel(128, 2), HostOf(0));
+    // Without the background's mosaic bit the sizes change nothing.
+    Write16(BG0CNT + 4, CharBlock << 2 | ScreenBlock << 8);
+    RenderFrame();
+    EXPECT_EQ(Pixel(3, 3), Expected(3, 3));
+}
+
+// Under vertical mosaic the point still moves on every drawn line; only the
+// sampling is held over each block, so the next block starts where the lines
+// below the first left the point.
+TEST_P(AffineBackground, VerticalMosaicHoldsTheReferencePointOverABlock) {
+    Build(2, 1, 0x40);
+    Affine(2, 0x100, 0x100, 0, 0x200, 0, 0);  // each line one pixel right, two down
+    Write16(MOSAIC, 0x20);                     // blocks of 3 lines, 1 column
+    for (uint32_t line = 0; line < 7; ++line) Render(line);
+    for (int line : {0, 1, 2}) EXPECT_EQ(Pixel(10, line), Expected(10, 0)) << line;
+    for (int line : {3, 4, 5}) EXPECT_EQ(Pixel(10, line), Expected(13, 6)) << line;
+    EXPECT_EQ(Pixel(10, 6), Expected(16, 12));
+    // A frame whose first drawn line is inside a block samples that line's
+    // own point, not the one held from the previous frame.
+    Bg2RefReload = 1;
+    Affine(2, 0x100, 0x100, 0, 0x200, 0, 20 * 256);
+    Render(1);
+    EXPECT_EQ(Pixel(10, 1), Expected(10, 20));
+    Render(2);
+    EXPECT_EQ(Pixel(10, 2), Expected(10, 20));
+    Render(3);
+    EXPECT_EQ(Pixel(10, 3), Expected(12, 24));
 }
 
 TEST_P(AffineBackground, ReferencePointMovesByPbPdPerDrawnLine) {

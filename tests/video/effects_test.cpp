@@ -154,31 +154,32 @@ protected:
     }
 };
 
-TEST_P(BitmapEffects, AlphaThroughAStalePixelLayer) {
+// Every bitmap mode starts its line from the backdrop, which resets
+// PixelLayer: what the line before left there does not matter.
+TEST_P(BitmapEffects, AlphaBlendsWithTheBackdropOfTheSameLine) {
     StalePixelLayer();
     Scribble();
+    SetColour(0, Rgb(0, 8, 0));
     Write16(DISPCNT, 3 | 0x400);
     Write16(BLDCNT, 0x2000 | 0x40 | 0x04);
-    Write16(BLDALPHA, 0 << 8 | 16);
+    Write16(BLDALPHA, 16 << 8 | 16);
     Write32(BG2Y, 1 << 8);  // screen line 1 shows bitmap row 1
     for (int x = 0; x < 20; ++x) Vram16(2 * (240 + x), static_cast<uint16_t>(Rgb(0, 0, 20)));
     Vram16(2 * (240 + 15), 0);
-    const uint32_t old5 = Pixel(5, 1), old15 = Pixel(15, 1);
     Render(1);
-    EXPECT_EQ(Pixel(5, 1), old5);                // PixelLayer says BG0: no second target, left alone
-    EXPECT_EQ(Pixel(12, 1), HostOf(Rgb(0, 0, 20)));  // PixelLayer says backdrop: blended
-    EXPECT_EQ(Pixel(15, 1), old15);              // colour 0 is transparent for blending
-    // PixelLayer was not changed by the blend: the same happens again.
-    Scribble();
-    const uint32_t again = Pixel(5, 1);
+    EXPECT_EQ(Pixel(5, 1), HostOf(Rgb(0, 8, 20)));   // BG0 painted here on the line before
+    EXPECT_EQ(Pixel(12, 1), HostOf(Rgb(0, 8, 20)));
+    EXPECT_EQ(Pixel(15, 1), HostOf(Rgb(0, 8, 0)));   // black blends as a colour
+    // Outside the picture nothing is blended: the backdrop stays.
+    Write32(BG2X, 0x0FFFFF00);  // -1.0: screen column 0 is outside
     Bg2RefReload = 1;
     Render(1);
-    EXPECT_EQ(Pixel(5, 1), again);
-    EXPECT_EQ(Pixel(12, 1), HostOf(Rgb(0, 0, 20)));
+    EXPECT_EQ(Pixel(0, 1), HostOf(Rgb(0, 8, 0)));
+    EXPECT_EQ(Pixel(1, 1), HostOf(Rgb(0, 8, 20)));
 }
 
 TEST_P(BitmapEffects, EffectTable) {
-    enum Result { Plain, White, Black, Old };
+    enum Result { Plain, White, Black, Backdrop };
     struct Case {
         uint32_t Bldcnt;
         Result Colour;  // pixel (0, 0), colour 0x0010
@@ -190,22 +191,24 @@ TEST_P(BitmapEffects, EffectTable) {
         {0x00C4, Black, Black},
         {0x0080, Plain, Black},  // BG2 not a first target
         {0x00C0, Plain, Black},
-        {0x0040, Plain, Old},    // alpha, BG2 not a first target: 0 is transparent
-        {0x0044, Old, Old},      // alpha, no second target: nothing changes
+        {0x0040, Plain, Black},  // alpha, BG2 not a first target: black is opaque
+        {0x0044, Backdrop, Backdrop},  // alpha, no second target: nothing changes
+        {0x2044, Plain, Black},  // alpha over the backdrop with EVA 16, EVB 0
     };
+    SetColour(0, Rgb(0, 8, 0));
     Write16(BLDY, 16);
+    Write16(BLDALPHA, 16);
     Write16(DISPCNT, 3 | 0x400);
     for (const Case& c : cases) {
         Scribble();
-        const uint32_t old0 = Pixel(0, 0), old1 = Pixel(1, 0);
         Write16(BLDCNT, c.Bldcnt);
         Bg2RefReload = 1;
         Render(0);
-        const auto expected = [&](Result r, uint32_t plain, uint32_t old) {
-            return r == Plain ? plain : r == White ? HostWhite() : r == Black ? 0u : old;
+        const auto expected = [&](Result r, uint32_t plain) {
+            return r == Plain ? plain : r == White ? HostWhite() : r == Black ? 0u : HostOf(Rgb(0, 8, 0));
         };
-        EXPECT_EQ(Pixel(0, 0), expected(c.Colour, HostOf(Rgb(16, 0, 0)), old0)) << std::hex << c.Bldcnt;
-        EXPECT_EQ(Pixel(1, 0), expected(c.Zero, 0, old1)) << std::hex << c.Bldcnt;
+        EXPECT_EQ(Pixel(0, 0), expected(c.Colour, HostOf(Rgb(16, 0, 0)))) << std::hex << c.Bldcnt;
+        EXPECT_EQ(Pixel(1, 0), expected(c.Zero, 0)) << std::hex << c.Bldcnt;
     }
 }
 

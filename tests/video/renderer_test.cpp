@@ -39,15 +39,38 @@ TEST_P(Renderer, Modes6And7LeaveTheLineUntouched) {
     }
 }
 
-TEST_P(Renderer, ForcedBlankIsNotConsulted) {
-    // The reset state: mode 0, forced blank, no layer: every line is backdrop.
+TEST_P(Renderer, ForcedBlankDrawsWhiteLinesInEveryMode) {
+    // Every mode with all of its layers on, over a picture that is not white.
+    FillPalette();
+    SetColour(0, 0x1234);
+    TextBg bg0(0, 0, true, 0, 24);
+    for (int x = 0; x < ScreenWidth; ++x) bg0.SetPixel(x, 0, 1);
+    Write16(BG0CNT, bg0.Control());
+    for (uint32_t mode = 0; mode < 8; ++mode) {
+        Scribble();
+        Write16(DISPCNT, mode | 0x80 | 0x1F00);
+        RenderFrame();
+        for (int y : {0, 80, 159})
+            for (int x : {0, 120, 239}) EXPECT_EQ(Pixel(x, y), HostOf(0x7FFF)) << "mode " << mode << " " << x << "," << y;
+    }
+    // Leaving forced blank draws the layers again.
+    Write16(DISPCNT, 0x0100);
+    Render(0);
+    EXPECT_EQ(Pixel(5, 0), HostIndex(1));
+}
+
+TEST_P(Renderer, ResetStateIsForcedBlank) {
+    // DISPCNT after a reset: mode 0, forced blank, no layer.
     MachineReset();
     Lend(Depth());
     SetColour(0, 0x1234);
     Scribble();
     RenderFrame();
     for (int y : {0, 80, 159})
-        for (int x : {0, 120, 239}) EXPECT_EQ(Pixel(x, y), HostOf(0x1234));
+        for (int x : {0, 120, 239}) EXPECT_EQ(Pixel(x, y), HostOf(0x7FFF));
+    Write16(DISPCNT, 0);
+    RenderFrame();
+    EXPECT_EQ(Pixel(120, 80), HostOf(0x1234));
 }
 
 TEST_P(Renderer, ObjectWindowBitAloneSelectsTheOutsideSet) {
@@ -130,16 +153,15 @@ TEST_P(Renderer, LayerOrder) {
     }
 }
 
-TEST_P(Renderer, BitmapModesWithBg2Off) {
+TEST_P(Renderer, BitmapModesWithBg2OffShowTheBackdrop) {
     SetColour(0, 0x0155);
-    Scribble();
-    const std::vector<uint8_t> before = Pixels;
-    Write16(DISPCNT, 3);  // mode 3 without BG2: the old picture stays
-    RenderFrame();
-    EXPECT_EQ(Pixels, before);
-    Write16(DISPCNT, 4);  // mode 4 fills with the backdrop
-    RenderFrame();
-    EXPECT_EQ(Pixel(17, 33), HostOf(0x0155));
+    for (uint32_t mode : {3u, 4u, 5u}) {
+        Scribble();
+        Write16(DISPCNT, mode);
+        RenderFrame();
+        for (auto [x, y] : {std::pair{0, 0}, {17, 33}, {239, 159}})
+            EXPECT_EQ(Pixel(x, y), HostOf(0x0155)) << "mode " << mode << " " << x << "," << y;
+    }
 }
 
 // Which modes hide BG2 when a switch is off: BG2 shows colour 0x7C00 (mode 4

@@ -1,5 +1,5 @@
 // Sprites: wrap at the top and left edges, odd columns, tile mapping, flips,
-// affine sprites, order, the bitmap-mode tile rule and the colour modes.
+// affine sprites, mosaic, order, the bitmap-mode tile rule and the colour modes.
 #include "tests/video/video_fixture.h"
 
 namespace video_test {
@@ -18,7 +18,7 @@ struct Obj {
     uint32_t Shape = 0, Size = 0;
     bool Colours256 = false;
     uint32_t Tile = 512, Priority = 0, Bank = 0, Mode = 0;
-    bool Affine = false, Double = false, HFlip = false, VFlip = false;
+    bool Affine = false, Double = false, HFlip = false, VFlip = false, Mosaic = false;
     uint32_t Group = 0;
 
     int W() const { return ObjWidth[Shape * 4 + Size]; }
@@ -39,7 +39,7 @@ protected:
     // Writes the attributes of entry i and its texels in the mapping DISPCNT selects.
     static void Place(int i, const Obj& o) {
         const uint32_t attr0 = static_cast<uint32_t>(o.Y & 0xFF) | (o.Affine ? 0x100 : 0) | (o.Double ? 0x200 : 0) |
-                               o.Mode << 10 | (o.Colours256 ? 0x2000 : 0) | o.Shape << 14;
+                               o.Mode << 10 | (o.Mosaic ? 0x1000 : 0) | (o.Colours256 ? 0x2000 : 0) | o.Shape << 14;
         const uint32_t attr1 = static_cast<uint32_t>(o.X & 0x1FF) |
                                (o.Affine ? o.Group << 9 : (o.HFlip ? 0x1000 : 0) | (o.VFlip ? 0x2000 : 0)) |
                                o.Size << 14;
@@ -195,6 +195,53 @@ TEST_P(Sprites, AffineScaleAndNormalBox) {
     EXPECT_EQ(Pixel(4, 8), HostIndex(o.Colour(0, 8)));
     EXPECT_EQ(Pixel(10, 8), HostIndex(o.Colour(12, 8)));
     EXPECT_EQ(Pixel(12, 8), HostOf(0));
+}
+
+// Mosaic blocks are counted from the screen's top-left corner; every pixel
+// of a block shows the texel of the block's first column and line, or of the
+// sprite's own first column or line where the block starts outside it.
+TEST_P(Sprites, MosaicCoarsensInScreenBlocks) {
+    constexpr int BlockW = 4, BlockH = 3;
+    // The object sizes in the high byte; the background sizes beside them must not count.
+    Write16(MOSAIC, (BlockH - 1) << 12 | (BlockW - 1) << 8 | 0x11);
+    const auto regular = [](int x, int y) {
+        Obj o;
+        o.Size = 2;  // 32 x 32
+        o.X = x;
+        o.Y = y;
+        o.Mosaic = true;
+        return o;
+    };
+    struct Case {
+        const char* Name;
+        Obj O;
+    };
+    std::vector<Case> cases{{"regular", regular(13, 2)}, {"left edge", regular(500, 150)}, {"off", regular(13, 2)}};
+    cases[2].O.Mosaic = false;
+    cases.push_back({"flipped 256 colours", regular(37, 41)});
+    cases.back().O.HFlip = cases.back().O.VFlip = true;
+    cases.back().O.Colours256 = true;
+    cases.push_back({"affine", regular(70, 250)});
+    cases.back().O.Affine = true;
+    SetAffineGroup(0, 0x100, 0, 0, 0x100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Obj& o = c.O;
+        Place(0, o);
+        const int top = o.Y < 160 ? o.Y : o.Y - 256;
+        const int left = o.X < 240 ? o.X : o.X - 512;
+        for (int line = std::max(top, 0); line < std::min(top + o.H(), 160); ++line) {
+            Render(static_cast<uint32_t>(line));
+            for (int x = std::max(left, 0); x < std::min(left + o.W(), 240); ++x) {
+                const int shownX = o.Mosaic ? std::max(x - x % BlockW, left) : x;
+                const int shownLine = o.Mosaic ? std::max(line - line % BlockH, top) : line;
+                const int tx = o.HFlip ? o.W() - 1 - (shownX - left) : shownX - left;
+                const int ty = o.VFlip ? o.H() - 1 - (shownLine - top) : shownLine - top;
+                ASSERT_EQ(Pixel(x, line), HostIndex(o.Colour(tx, ty))) << x << "," << line;
+            }
+        }
+        Store16(OamRam, 0x0200);
+    }
 }
 
 TEST_P(Sprites, LowerNumbersAreInFront) {
