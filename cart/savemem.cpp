@@ -1,9 +1,12 @@
 #include "cart/savemem.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "cart/rom_loader.h"
 #include "cart/safe_file.h"
@@ -189,43 +192,93 @@ uint8_t EepromRead(uint32_t offset) {
 
 namespace {
 
-// Reads at most size bytes of the companion file into data; a shorter file
-// leaves the rest unchanged. False when there is no such file.
-bool ReadCompanion(const char* ext, uint8_t* data, size_t size) {
+// A save file that must never be overwritten: one that holds more than the
+// save memory (another program's or another version's save, of which only
+// the part that fits was loaded), or one that exists but could not be read.
+// Storing over it would destroy what the memory never held.
+struct KeptFile {
+    std::string Name;  // empty: none
+    std::string Reason;
+};
+KeptFile KeptSave;
+KeptFile KeptEeprom;
+
+bool IsKept(const KeptFile& kept, const char* ext) { return !kept.Name.empty() && kept.Name == CompanionName(ext); }
+
+// Reads the companion file into data, at most size bytes; a shorter file
+// leaves the rest unchanged, and a file that cannot be read changes nothing.
+// False when there is no file to read (a new game) or it cannot be read.
+bool ReadCompanion(const char* ext, uint8_t* data, size_t size, KeptFile& kept) {
+    kept = {};
     const std::string name = CompanionName(ext);
     if (name.empty()) return false;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) return false;
-    (void)std::fread(data, 1, size, file);  // a shorter file leaves the rest as it was
-    std::fclose(file);
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0 && errno == ENOENT) return false;
+    std::vector<uint8_t> bytes(size);
+    size_t got = 0;
+    const int fd = OpenInputFile(name.c_str());
+    bool read = fd >= 0;
+    while (read && got < size) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetFileErrorNumber(name, errno);
+            read = false;
+        }
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    const bool larger = read && fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > size;
+    if (fd >= 0) close(fd);
+    if (!read) {
+        kept = {name, LastFileError.Reason};
+        StatusLog(("- 错误: 无法读取存档文件 " + FileErrorText()).c_str());
+        return false;
+    }
+    if (larger)
+        kept = {name, "holds " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(size) +
+                          " of the save memory: left as it is"};
+    std::memcpy(data, bytes.data(), got);
     return true;
 }
 
 // A failed write leaves the old file and its backup as they were. Without a
-// companion name there is nothing to write.
-bool WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
+// companion name there is nothing to write. A kept file is not written, and
+// the user is told (the status log and a box).
+bool WriteCompanion(const char* ext, const uint8_t* data, size_t size, const KeptFile& kept) {
     const std::string name = CompanionName(ext);
-    return name.empty() || WriteFileSafely(name.c_str(), data, size, OldFile::KeepBackup);
+    if (name.empty()) return true;
+    if (!IsKept(kept, ext)) return WriteFileSafely(name.c_str(), data, size, OldFile::KeepBackup);
+    SetFileError(name, kept.Reason);
+    StatusLog(("- 错误: 存档文件没有写入: " + FileErrorText()).c_str());
+    ShowMessageBox(ProgramCaption, ("存档文件 " + name + " 没有写入 (" + kept.Reason +
+                                    ")。该文件保持原样，本次游戏的存档进度没有保存。")
+                                       .c_str());
+    return false;
 }
 
 }  // namespace
 
 void LoadSaveFile() {
-    // A loaded file is marked dirty so that it is always written back.
-    if (ReadCompanion(".sav", CartRam, CartRamSize)) SaveDirty = 1;
+    // A loaded file is marked dirty so that it is always written back; a kept
+    // one never is.
+    if (ReadCompanion(".sav", CartRam, CartRamSize, KeptSave) && KeptSave.Name.empty()) SaveDirty = 1;
 }
 
-bool StoreSaveFile() { return WriteCompanion(".sav", CartRam, CartRamSize); }
+bool StoreSaveFile() { return WriteCompanion(".sav", CartRam, CartRamSize, KeptSave); }
 
 void LoadEepromFile() {
     EepromData.fill(0);
-    ReadCompanion(".eep", EepromData.data(), EepromData.size());
+    ReadCompanion(".eep", EepromData.data(), EepromData.size(), KeptEeprom);
 }
 
-bool StoreEepromFile() { return WriteCompanion(".eep", EepromData.data(), EepromData.size()); }
+bool StoreEepromFile() { return WriteCompanion(".eep", EepromData.data(), EepromData.size(), KeptEeprom); }
 
 bool StoreSaveMemory() {
-    if (SaveDirty && StoreSaveFile()) SaveDirty = 0;
-    if (EepromDirty && StoreEepromFile()) EepromDirty = 0;
-    return !SaveDirty && !EepromDirty;
+    const bool save = !SaveDirty || StoreSaveFile();
+    const bool eeprom = !EepromDirty || StoreEepromFile();
+    // A kept file cannot be stored by trying again: its flag is cleared too.
+    if (save || IsKept(KeptSave, ".sav")) SaveDirty = 0;
+    if (eeprom || IsKept(KeptEeprom, ".eep")) EepromDirty = 0;
+    return save && eeprom;
 }
