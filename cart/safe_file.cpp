@@ -89,6 +89,8 @@ bool ReadPlainFile(const std::string& path, std::vector<uint8_t>& out) {
 // Where hard links are not available the file is copied instead. False
 // (LastFileError set) when the backup could not be made.
 bool KeepBackupOf(const std::string& target) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0 && errno == ENOENT) return true;  // no old file: nothing to keep
     std::string backup;
     if (!ResolveOutputFile((target + ".bak").c_str(), backup)) return false;
     std::string temp = backup + TempSuffix;

@@ -213,7 +213,8 @@ bool ReadCompanion(const char* ext, uint8_t* data, size_t size, KeptFile& kept) 
     const std::string name = CompanionName(ext);
     if (name.empty()) return false;
     struct stat info;
-    if (stat(name.c_str(), &info) != 0 && errno == ENOENT) return false;
+    // No file there (also when the folder is a plain file): a new game.
+    if (stat(name.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
     std::vector<uint8_t> bytes(size);
     size_t got = 0;
     const int fd = OpenInputFile(name.c_str());

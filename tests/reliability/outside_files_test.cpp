@@ -315,9 +315,14 @@ TEST_P(OutsideStore, ReplacesOnlyARegularFileAndKeepsLinks) {
         } else {
             EXPECT_NE(LastFileError.Reason.find("131072"), std::string::npos) << LastFileError.Reason;
         }
-        // A save file that is kept as it is is said in a box too; storing
-        // again cannot help, so another cartridge may still be loaded.
-        if (saveMemory) {
+        // A save file that is there but kept as it is is said in a box too;
+        // storing again cannot help, so another cartridge may still be
+        // loaded. A folder that cannot be written to may be mended: the
+        // memory stays changed for the next try.
+        if (saveMemory && situation == UnderAFile) {
+            EXPECT_TRUE(ShownBoxes.empty());
+            EXPECT_TRUE(SaveDirty);
+        } else if (saveMemory) {
             ASSERT_EQ(ShownBoxes.size(), 1u);
             EXPECT_NE(ShownBoxes[0].find(kind.Named), std::string::npos);
             EXPECT_FALSE(SaveDirty);
