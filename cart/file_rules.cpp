@@ -28,6 +28,11 @@ constexpr int MaxLinkHops = 40;
 
 }  // namespace
 
+bool NoFileAt(const char* path) {
+    struct stat info;
+    return stat(path, &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 int OpenInputFile(const char* path) {
     // The kind is checked before opening, so a device is never opened at all;
     // the open itself never waits (a named pipe swapped in meanwhile would),

@@ -32,6 +32,11 @@ std::string FileErrorText(const FileError& error = LastFileError);
 inline constexpr const char* NotRegularFileReason = "not a regular file";
 inline constexpr const char* PathTooLongReason = "path too long (255 characters at most)";
 
+// True when nothing is at the path (through links): the file is missing, or
+// a folder on the way is missing or a plain file. For files whose absence is
+// the normal case (a new game's save, a first start's settings).
+bool NoFileAt(const char* path);
+
 // Opens a file for reading; a link is followed. Returns the descriptor, or -1
 // (LastFileError set) when it is missing, unreadable or not a regular file.
 int OpenInputFile(const char* path);

@@ -212,9 +212,8 @@ bool ReadCompanion(const char* ext, uint8_t* data, size_t size, KeptFile& kept) 
     kept = {};
     const std::string name = CompanionName(ext);
     if (name.empty()) return false;
+    if (NoFileAt(name.c_str())) return false;  // a new game
     struct stat info;
-    // No file there (also when the folder is a plain file): a new game.
-    if (stat(name.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
     std::vector<uint8_t> bytes(size);
     size_t got = 0;
     const int fd = OpenInputFile(name.c_str());

@@ -1,10 +1,8 @@
 #include "host/settings.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "cart/safe_file.h"
 #include "core/scheduler.h"
@@ -209,8 +207,7 @@ int LoadSettings(const char* path, const SettingRow* table) {
     ApplySettingsDefaults(table);
     // A missing file is the normal first start; any other file that cannot
     // be read (a folder, a named pipe, no permission) is said in the status log.
-    struct stat info;
-    if (stat(path, &info) != 0 && errno == ENOENT) return 0;
+    if (NoFileAt(path)) return 0;
     std::FILE* file = OpenInputStream(path);
     if (!file) {
         StatusLog(("- 错误: 无法读取设置文件 " + FileErrorText()).c_str());

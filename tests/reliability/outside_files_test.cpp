@@ -55,7 +55,7 @@ struct FileKind {
     bool (*Store)(const std::string& path);
     bool EmptyLoads;
     bool OversizedLoads;
-    bool MissingIsSilent;  // a missing file is the normal case: no message
+    bool MissingIsSilent;  // no file at the path is the normal case: no message
 };
 
 const Bytes SaveBytes = Noise(CartRamSize, 61);
@@ -278,7 +278,8 @@ TEST_P(OutsideLoad, KeepsTheFileAndSaysWhy) {
     LastFileError = {};
     EXPECT_EQ(kind.Load(path, content), accepted);
 
-    if (!accepted && !(kind.MissingIsSilent && (situation == Missing || situation == DanglingLink))) {
+    const bool noFile = situation == Missing || situation == DanglingLink || situation == UnderAFile;
+    if (!accepted && !(kind.MissingIsSilent && noFile)) {
         if (situation != Empty && situation != Oversized) {
             EXPECT_EQ(LastFileError.Reason, ReasonFor(situation));
         }
