@@ -71,13 +71,6 @@ std::FILE* OpenInputStream(const char* path) {
     return file;
 }
 
-bool CheckInputFile(const char* path) {
-    const int fd = OpenInputFile(path);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-}
-
 bool ResolveOutputFile(const char* path, std::string& target) {
     target = path;
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {

@@ -42,9 +42,6 @@ bool NoFileAt(const char* path);
 int OpenInputFile(const char* path);
 // The same as a binary stdio stream; null on failure.
 std::FILE* OpenInputStream(const char* path);
-// For libraries that open files by name themselves: true when the path names
-// a regular file (through links) that can be opened for reading.
-bool CheckInputFile(const char* path);
 
 // The file a store really replaces: the path itself, or for a symbolic link
 // the file its chain of links ends at (which need not exist yet). False, with

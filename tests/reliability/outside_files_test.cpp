@@ -89,20 +89,24 @@ std::string CartridgeFor(const std::string& savePath) {
     return cart;
 }
 
+// Whether buffer (of size bytes) begins with what fits of content.
+bool HoldsWhatFits(const uint8_t* buffer, size_t size, const Bytes& content) {
+    const size_t n = std::min(content.size(), size);
+    return Bytes(buffer, buffer + n) == Bytes(content.begin(), content.begin() + static_cast<long>(n));
+}
+
 const FileKind Kinds[] = {
     {"Cartridge", "the.file", "the.file", ValidCartridge,
      [](const std::string& path, const Bytes& content) {
          if (!LoadRom(path.c_str())) return false;
-         const size_t n = std::min<size_t>(content.size(), CartRomSize);
-         EXPECT_EQ(Bytes(CartRom, CartRom + n), Bytes(content.begin(), content.begin() + static_cast<long>(n)));
+         EXPECT_TRUE(HoldsWhatFits(CartRom, CartRomSize, content));
          return true;
      },
      nullptr, true, true, false},
     {"SystemRom", "the.file", "the.file", ValidSystemRom,
      [](const std::string& path, const Bytes& content) {
          if (!LoadSystemRom(path.c_str())) return false;
-         const size_t n = std::min<size_t>(content.size(), SystemRomSize);
-         EXPECT_EQ(Bytes(SystemRom, SystemRom + n), Bytes(content.begin(), content.begin() + static_cast<long>(n)));
+         EXPECT_TRUE(HoldsWhatFits(SystemRom, SystemRomSize, content));
          return true;
      },
      nullptr, true, true, false},
@@ -136,11 +140,8 @@ const FileKind Kinds[] = {
      [](const std::string& path, const Bytes& content) {
          const std::string cart = CartridgeFor(path);
          EXPECT_TRUE(LoadRom(cart.c_str()));
-         const bool fits = content.size() <= CartRamSize;
-         const size_t n = std::min<size_t>(content.size(), CartRamSize);
-         const bool taken = LoggedLines.empty() && fs::exists(path) &&
-                            Bytes(CartRam, CartRam + n) == Bytes(content.begin(), content.begin() + static_cast<long>(n));
-         if (taken) EXPECT_EQ(SaveDirty != 0, fits);
+         const bool taken = LoggedLines.empty() && fs::exists(path) && HoldsWhatFits(CartRam, CartRamSize, content);
+         if (taken) EXPECT_EQ(SaveDirty != 0, content.size() <= CartRamSize);
          return taken;
      },
      [](const std::string& path) {

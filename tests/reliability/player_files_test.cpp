@@ -79,11 +79,16 @@ void RecordFrames(int frames, uint32_t seed) {
     for (int i = 0; i < frames; ++i) MovieRecordStep(static_cast<uint16_t>(random() & 0x3FF));
 }
 
+// A whole recording of that many frames.
+void RecordMovie(const std::string& path, int frames, uint32_t seed) {
+    ASSERT_TRUE(MovieStart(path.c_str(), MovieRecording));
+    RecordFrames(frames, seed);
+    ASSERT_TRUE(MovieStop());
+}
+
 TEST_F(PlayerFiles, ARecordingKeepsTheOldMovieUntilItIsComplete) {
     const std::string path = PathOf("game.wgm");
-    ASSERT_TRUE(MovieStart(path.c_str(), MovieRecording));
-    RecordFrames(100, 1);
-    ASSERT_TRUE(MovieStop());
+    RecordMovie(path, 100, 1);
     const Bytes old = ReadBytes(path);
 
     // While a new recording runs, the old movie is whole.
@@ -100,9 +105,7 @@ TEST_F(PlayerFiles, ARecordingKeepsTheOldMovieUntilItIsComplete) {
     EXPECT_EQ(Names(), std::vector<std::string>{"game.wgm"});
 
     // A complete recording replaces it.
-    ASSERT_TRUE(MovieStart(path.c_str(), MovieRecording));
-    RecordFrames(10, 4);
-    ASSERT_TRUE(MovieStop());
+    RecordMovie(path, 10, 4);
     EXPECT_NE(ReadBytes(path), old);
     EXPECT_EQ(Names(), std::vector<std::string>{"game.wgm"});
 }
@@ -161,9 +164,7 @@ TEST_P(DamagedMovie, StopsAtTheDamageAndSaysSo) {
     // Records far beyond the first block, so the damage lies well after the
     // state part.
     const std::string path = PathOf("game.wgm");
-    ASSERT_TRUE(MovieStart(path.c_str(), MovieRecording));
-    RecordFrames(40000, 5);
-    ASSERT_TRUE(MovieStop());
+    RecordMovie(path, 40000, 5);
     const int whole = PlayToEnd(path);
     EXPECT_TRUE(MovieDamaged.Path.empty());
     EXPECT_TRUE(LoggedLines.empty());

@@ -190,13 +190,15 @@ void PrintTo(const Obstacle& obstacle, std::ostream* out) { *out << obstacle.Nam
 TEST_P(UnstorableOutput, SaysWhichFileAndWhyAndLeavesItAlone) {
     const auto& [output, obstacle] = GetParam();
     const std::string path = obstacle.Make(Dir);
+    // What is there: the file itself, or the plain file in the way.
+    const std::string there = fs::path(path).parent_path() == Dir ? path : PathIn("plain");
     struct stat before;
-    ASSERT_EQ(lstat(fs::path(path).parent_path() == Dir ? path.c_str() : PathIn("plain").c_str(), &before), 0);
+    ASSERT_EQ(lstat(there.c_str(), &before), 0);
     const HeadlessResult r = RunHeadless({Demo, "--frames", "2", output.Option, path});
     ExpectOneLine(r, output.AfterTheRun ? 3 : 2, fs::path(path).filename().string(), obstacle.Reason);
     EXPECT_EQ(r.Out.rfind("frames=2 ", 0) == 0, output.AfterTheRun) << r.Out;
     struct stat after;
-    ASSERT_EQ(lstat(fs::path(path).parent_path() == Dir ? path.c_str() : PathIn("plain").c_str(), &after), 0);
+    ASSERT_EQ(lstat(there.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_size, before.st_size);
     std::vector<std::string> names;
