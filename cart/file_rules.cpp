@@ -1,5 +1,6 @@
 #include "cart/file_rules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -58,6 +59,30 @@ int OpenInputFile(const char* path) {
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+bool ReadInputFile(const char* path, size_t limit, std::vector<uint8_t>& out, uint64_t& size) {
+    out.clear();
+    const int fd = OpenInputFile(path);
+    if (fd < 0) return false;
+    struct stat info;
+    size = fstat(fd, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    out.resize(static_cast<size_t>(std::min<uint64_t>(size, limit)));
+    size_t got = 0;
+    bool ok = true;
+    while (got < out.size()) {
+        const ssize_t n = read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetFileErrorNumber(path, errno);
+            ok = false;
+        }
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    out.resize(got);  // a file that shrank meanwhile gives what it had
+    return ok;
 }
 
 std::FILE* OpenInputStream(const char* path) {

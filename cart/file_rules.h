@@ -12,8 +12,10 @@
 // Writing complete files safely is in cart/safe_file.h, on top of these.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct FileError {
     std::string Path;
@@ -40,6 +42,9 @@ bool NoFileAt(const char* path);
 // Opens a file for reading; a link is followed. Returns the descriptor, or -1
 // (LastFileError set) when it is missing, unreadable or not a regular file.
 int OpenInputFile(const char* path);
+// Reads at most limit bytes of a file under the same rules; size receives
+// the file's whole size. False (LastFileError set) when it cannot be read.
+bool ReadInputFile(const char* path, size_t limit, std::vector<uint8_t>& out, uint64_t& size);
 // The same as a binary stdio stream; null on failure.
 std::FILE* OpenInputStream(const char* path);
 

@@ -71,18 +71,6 @@ void RemoveLeftovers(const std::string& target) {
     closedir(dir);
 }
 
-bool ReadPlainFile(const std::string& path, std::vector<uint8_t>& out) {
-    const int fd = OpenInputFile(path.c_str());
-    if (fd < 0) return false;
-    uint8_t buffer[65536];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) out.insert(out.end(), buffer, buffer + n);
-    if (n < 0) SetFileErrorNumber(path, errno);
-    close(fd);
-    return n == 0;
-}
-
 // Gives the current file a second name, NAME.bak, through a hard link made
 // under a temporary name and renamed over the older backup, so that at every
 // moment NAME.bak is either the older backup or the complete current file.
@@ -110,7 +98,8 @@ bool KeepBackupOf(const std::string& target) {
     }
     if (errno == ENOENT) return true;  // no old file: nothing to keep
     std::vector<uint8_t> old;
-    return ReadPlainFile(target, old) && WriteFileSafely(backup.c_str(), old.data(), old.size());
+    uint64_t size = 0;
+    return ReadInputFile(target.c_str(), SIZE_MAX, old, size) && WriteFileSafely(backup.c_str(), old.data(), old.size());
 }
 
 }  // namespace

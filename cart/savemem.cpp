@@ -1,11 +1,8 @@
 #include "cart/savemem.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "cart/rom_loader.h"
@@ -207,38 +204,24 @@ bool IsKept(const KeptFile& kept, const char* ext) { return !kept.Name.empty() &
 
 // Reads the companion file into data, at most size bytes; a shorter file
 // leaves the rest unchanged, and a file that cannot be read changes nothing.
-// False when there is no file to read (a new game) or it cannot be read.
+// False when there is no file to read (a new game) or it cannot be read
+// (said in the status log). A file it cannot read, or larger than size,
+// becomes kept.
 bool ReadCompanion(const char* ext, uint8_t* data, size_t size, KeptFile& kept) {
     kept = {};
     const std::string name = CompanionName(ext);
-    if (name.empty()) return false;
-    if (NoFileAt(name.c_str())) return false;  // a new game
-    struct stat info;
-    std::vector<uint8_t> bytes(size);
-    size_t got = 0;
-    const int fd = OpenInputFile(name.c_str());
-    bool read = fd >= 0;
-    while (read && got < size) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            SetFileErrorNumber(name, errno);
-            read = false;
-        }
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    const bool larger = read && fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > size;
-    if (fd >= 0) close(fd);
-    if (!read) {
+    if (name.empty() || NoFileAt(name.c_str())) return false;  // no file: a new game
+    std::vector<uint8_t> bytes;
+    uint64_t fileSize = 0;
+    if (!ReadInputFile(name.c_str(), size, bytes, fileSize)) {
         kept = {name, LastFileError.Reason};
         StatusLog(("- 错误: 无法读取存档文件 " + FileErrorText()).c_str());
         return false;
     }
-    if (larger)
-        kept = {name, "holds " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(size) +
+    if (fileSize > size)
+        kept = {name, "holds " + std::to_string(fileSize) + " bytes, more than the " + std::to_string(size) +
                           " of the save memory: left as it is"};
-    std::memcpy(data, bytes.data(), got);
+    std::memcpy(data, bytes.data(), bytes.size());
     return true;
 }
 
