@@ -109,6 +109,7 @@ const Unloadable Unloadables[] = {
      "no cartridge image in the zip archive"},
     {"SystemRomPipe", "--bios", MakePipe, "not a regular file"},
     {"StatePipe", "--load-state", MakePipe, "not a regular file"},
+    {"KeysPipe", "--keys", MakePipe, "not a regular file"},
     {"MovieFolder", "--play-movie",
      [](const fs::path& dir) {
          fs::create_directory(dir / "movie.wgm");

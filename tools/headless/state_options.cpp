@@ -1,6 +1,6 @@
 // Save states, input movies and scripted keys for the headless runner.
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -16,11 +16,13 @@ namespace {
 
 bool ParseKeys(Runner& r, char** args) {
     const std::string path = args[0];
-    std::ifstream in(path);
-    if (!in) {
-        RunnerError("cannot read key file: %s", path.c_str());
+    std::vector<uint8_t> text;
+    uint64_t size = 0;
+    if (!ReadInputFile(path.c_str(), SIZE_MAX, text, size)) {
+        RunnerError("cannot read key file: %s", FileErrorText().c_str());
         return false;
     }
+    std::istringstream in(std::string(text.begin(), text.end()));
     // FRAME HEXMASK per line: the mask (in HostKeys bit order) is held from
     // that frame on.
     auto keys = std::make_shared<std::map<int, uint16_t>>();
