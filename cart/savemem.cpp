@@ -221,7 +221,7 @@ bool ReadCompanion(const char* ext, uint8_t* data, size_t size, KeptFile& kept) 
     if (fileSize > size)
         kept = {name, "holds " + std::to_string(fileSize) + " bytes, more than the " + std::to_string(size) +
                           " of the save memory: left as it is"};
-    std::memcpy(data, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
     return true;
 }
 
