@@ -35,8 +35,8 @@ uint8_t RunCount = 0;
 uint32_t RepeatCounter = 0;
 uint16_t LastKeys = 0x3FF;
 
-// A record is KEYINPUT bits 0-7, then bits 8-9 with the repeat count n in
-// bits 2-7: the key state holds for n + 1 frames.
+// Writes the records gathered so far. The first failure is kept: the
+// recording can no longer be stored complete.
 void Flush() {
     if (MoviePos > 0 && !MovieWriteFailed &&
         gzwrite(MovieStream, MovieBuffer.data(), static_cast<unsigned>(MoviePos)) != MoviePos) {
@@ -46,6 +46,8 @@ void Flush() {
     MoviePos = 0;
 }
 
+// A record is KEYINPUT bits 0-7, then bits 8-9 with the repeat count n in
+// bits 2-7: the key state holds for n + 1 frames.
 void AppendRecord() {
     MovieBuffer[MoviePos] = static_cast<uint8_t>(LastKeys);
     MovieBuffer[MoviePos + 1] = static_cast<uint8_t>(((LastKeys >> 8) & 3) | RunCount << 2);
@@ -112,7 +114,7 @@ bool StartRecording(const char* path) {
     return true;
 }
 
-// Why a movie file is refused; empty when it is a movie.
+// Why a movie file is refused; null when it is a movie.
 const char* MovieProblem(const std::vector<uint8_t>& state, int n) {
     if (n != static_cast<int>(state.size())) return "too short for an input movie";
     if (Load32(state.data()) != MovieSignature) return "not an input movie";

@@ -134,12 +134,14 @@ bool WriteOutputFile(OutputFile& file, const void* data, size_t size) {
     return false;
 }
 
-std::FILE* OutputStream(OutputFile& file) {
+std::FILE* OpenOutputStream(const char* path, OutputFile& file) {
+    if (!OpenOutputFile(path, file)) return nullptr;
     const int fd = dup(file.Fd);
     std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!stream) {
         SetFileErrorNumber(file.Target, errno);
         if (fd >= 0) close(fd);
+        DiscardOutputFile(file);
     }
     return stream;
 }

@@ -32,9 +32,10 @@ struct OutputFile {
 // False (LastFileError set) when no temporary file could be created.
 bool OpenOutputFile(const char* path, OutputFile& file);
 bool WriteOutputFile(OutputFile& file, const void* data, size_t size);
-// A stdio stream on the temporary file (for writers that seek or format);
-// closing it leaves the file open for CommitOutputStream.
-std::FILE* OutputStream(OutputFile& file);
+// OpenOutputFile with a stdio stream on the temporary file, for writers that
+// seek or format; null (LastFileError set, nothing left behind) on failure.
+// Closing the stream leaves the file open for CommitOutputStream.
+std::FILE* OpenOutputStream(const char* path, OutputFile& file);
 // Syncs the temporary file and renames it over the target. False (LastFileError
 // set) when the new file is not complete: the temporary file is removed and
 // the old file (and its backup) are as they were. With KeepBackup the old file

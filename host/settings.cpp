@@ -232,16 +232,10 @@ int LoadSettings(const char* path, const SettingRow* table) {
     return 1;
 }
 
-int SaveSettings(const char* path, const SettingRow* table) {
-    // Written whole into a temporary file that then replaces the old one, so
-    // a failure never leaves a settings file cut short.
-    OutputFile output;
-    std::FILE* file = OpenOutputFile(path, output) ? OutputStream(output) : nullptr;
-    if (!file) {
-        DiscardOutputFile(output);
-        StatusLog(("- 错误: 无法写入设置文件 " + FileErrorText()).c_str());
-        return 0;
-    }
+namespace {
+
+// The table's rows, one a line, then the file in place of the old one.
+bool WriteRows(std::FILE* file, const SettingRow* table, OutputFile& output) {
     for (const SettingRow* row = table; row->Type != SettingEnd; ++row) {
         std::fprintf(file, "%-25s", row->Name);
         switch (row->Type) {
@@ -254,7 +248,17 @@ int SaveSettings(const char* path, const SettingRow* table) {
         }
         std::fputc('\n', file);
     }
-    if (CommitOutputStream(file, output)) return 1;
+    return CommitOutputStream(file, output);
+}
+
+}  // namespace
+
+int SaveSettings(const char* path, const SettingRow* table) {
+    // Written whole into a temporary file that then replaces the old one, so
+    // a failure never leaves a settings file cut short.
+    OutputFile output;
+    std::FILE* file = OpenOutputStream(path, output);
+    if (file && WriteRows(file, table, output)) return 1;
     StatusLog(("- 错误: 无法写入设置文件 " + FileErrorText()).c_str());
     return 0;
 }

@@ -66,12 +66,8 @@ bool StartWavRecording(const char* name) {
         SetFileError(name, PathTooLongReason);
         return false;
     }
-    if (!OpenOutputFile(name, WavOutput)) return false;
-    WavFile = OutputStream(WavOutput);
-    if (!WavFile) {
-        DiscardOutputFile(WavOutput);
-        return false;
-    }
+    WavFile = OpenOutputStream(name, WavOutput);
+    if (!WavFile) return false;
     WriteHeader();
     std::memcpy(WavName, name, std::strlen(name) + 1);
     WavRecording = 1;

@@ -61,11 +61,8 @@ bool WritePng(const std::string& path, const FrameBufferDesc& fb) {
 
     // Written beside the target and renamed over it once complete.
     OutputFile output;
-    FILE* file = OpenOutputFile(path.c_str(), output) ? OutputStream(output) : nullptr;
-    if (!file) {
-        DiscardOutputFile(output);
-        return false;
-    }
+    FILE* file = OpenOutputStream(path.c_str(), output);
+    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool encoded = info && Encode(png, info, file, rgb.data());
