@@ -213,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(EveryOutput, UnstorableOutput,
                              return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
                          });
 
+TEST_F(RunnerFailures, ScreenshotSeriesSaysEachFrameItCannotStore) {
+    fs::create_directories(Dir / "shots" / "000002.png");
+    const HeadlessResult r = RunHeadless({Demo, "--frames", "3", "--screenshot-every", "1", PathIn("shots")});
+    ExpectOneLine(r, 3, "000002.png", "Is a directory");
+    EXPECT_TRUE(fs::is_regular_file(Dir / "shots" / "000003.png"));
+}
+
 class LinkedOutput : public RunnerFailures, public ::testing::WithParamInterface<Output> {};
 
 TEST_P(LinkedOutput, ReplacesTheTargetAndKeepsTheLink) {

@@ -117,7 +117,7 @@ WG_RUNNER_SETUP([](Runner& runner) {
         if (EveryFrames == 0 || (frame + 1) % EveryFrames != 0) return;
         char name[32];
         std::snprintf(name, sizeof name, "%06d.png", frame + 1);
-        Save((std::filesystem::path(EveryDir) / name).string());
+        if (!Save((std::filesystem::path(EveryDir) / name).string())) RaiseExitStatus(ExitNotStored);
     });
     if (EveryFrames != 0)
         runner.BeforeRun.push_back([] {
