@@ -150,6 +150,8 @@ const Damage Damages[] = {
     {"CutShort", [](Bytes& gzip) { gzip.resize(gzip.size() - 1000); }},
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.Name; }
+
 class DamagedMovie : public PlayerFiles, public ::testing::WithParamInterface<Damage> {};
 
 // Plays a movie to its end through the latch's step; returns the frames played.

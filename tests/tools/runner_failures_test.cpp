@@ -118,6 +118,8 @@ const Unloadable Unloadables[] = {
      "Is a directory"},
 };
 
+void PrintTo(const Unloadable& input, std::ostream* out) { *out << input.Name; }
+
 class UnloadableInput : public RunnerFailures, public ::testing::WithParamInterface<Unloadable> {};
 
 TEST_P(UnloadableInput, SaysWhichFileAndWhy) {
