@@ -1,21 +1,33 @@
 #include "cart/movie.h"
 
 #include <array>
+#include <cerrno>
+#include <string>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
+#include "cart/safe_file.h"
 #include "cart/savestate.h"
 #include "cart/state_stream.h"
 #include "core/io.h"
 #include "core/memory.h"
+#include "host/notify.h"
 
 int MovieState = MovieNone;
+FileError MovieDamaged;
 
 namespace {
 
 constexpr int MovieBufferSize = 16384;  // 8192 two-byte records
 
 gzFile MovieStream = nullptr;
+// A recording goes into a temporary file that replaces the movie of the same
+// name only when the recording stops complete; a failed recording leaves the
+// old movie as it was.
+OutputFile MovieFile;
+bool MovieWriteFailed = false;
+std::string MoviePath;  // the movie being played, for its messages
 std::array<uint8_t, MovieBufferSize> MovieBuffer;
 int MoviePos = 0;
 int MovieFill = 0;
@@ -23,28 +35,38 @@ uint8_t RunCount = 0;
 uint32_t RepeatCounter = 0;
 uint16_t LastKeys = 0x3FF;
 
+// Writes the records gathered so far. The first failure is kept: the
+// recording can no longer be stored complete.
+void Flush() {
+    if (MoviePos > 0 && !MovieWriteFailed &&
+        gzwrite(MovieStream, MovieBuffer.data(), static_cast<unsigned>(MoviePos)) != MoviePos) {
+        SetFileErrorNumber(MovieFile.Target, errno);
+        MovieWriteFailed = true;
+    }
+    MoviePos = 0;
+}
+
 // A record is KEYINPUT bits 0-7, then bits 8-9 with the repeat count n in
 // bits 2-7: the key state holds for n + 1 frames.
 void AppendRecord() {
     MovieBuffer[MoviePos] = static_cast<uint8_t>(LastKeys);
     MovieBuffer[MoviePos + 1] = static_cast<uint8_t>(((LastKeys >> 8) & 3) | RunCount << 2);
     MoviePos += 2;
-    if (MoviePos == MovieBufferSize) {
-        gzwrite(MovieStream, MovieBuffer.data(), MovieBufferSize);
-        MoviePos = 0;
-    }
+    if (MoviePos == MovieBufferSize) Flush();
 }
 
-void Flush() {
-    if (MoviePos > 0) gzwrite(MovieStream, MovieBuffer.data(), static_cast<unsigned>(MoviePos));
-    MoviePos = 0;
-}
-
-// Reads the next block of records; false at the end of the movie.
+// Reads the next block of records; false at the end of the movie. Damaged
+// compressed data (a failed check, a stream cut short) ends the movie there,
+// with a status-log line and MovieDamaged set, rather than playing on.
 bool Refill() {
     const int n = gzread(MovieStream, MovieBuffer.data(), MovieBufferSize);
     MovieFill = n > 0 ? n & ~1 : 0;  // a lone byte at the end is no record
     MoviePos = 0;
+    if (!GzipStreamIntact(MovieStream, MoviePath)) {
+        MovieDamaged = LastFileError;
+        MovieFill = 0;
+        StatusLog(("- 错误: 影片文件已损坏，回放停止: " + FileErrorText()).c_str());
+    }
     return MovieFill > 0;
 }
 
@@ -64,29 +86,57 @@ void AdvancePlayback() {
     RunCount = MovieBuffer[MoviePos + 1] >> 2;
 }
 
+// Opens the gzip stream on a duplicate of fd (closing it never closes fd);
+// gzclose then flushes everything into the file.
+gzFile StreamOn(int fd, const char* mode) {
+    const int copy = dup(fd);
+    gzFile stream = copy < 0 ? nullptr : gzdopen(copy, mode);
+    if (!stream && copy >= 0) close(copy);
+    return stream;
+}
+
 bool StartRecording(const char* path) {
-    MovieStream = gzopen(path, "wb");
-    if (!MovieStream) return false;
+    if (!OpenOutputFile(path, MovieFile)) return false;
+    MovieStream = StreamOn(MovieFile.Fd, "wb");
     std::vector<uint8_t> state = SaveStateToMemory();  // signature and chunks
     Store32(state.data(), MovieSignature);
-    if (gzwrite(MovieStream, state.data(), static_cast<unsigned>(state.size())) != static_cast<int>(state.size())) {
-        gzclose(MovieStream);
+    if (!MovieStream ||
+        gzwrite(MovieStream, state.data(), static_cast<unsigned>(state.size())) != static_cast<int>(state.size())) {
+        SetFileErrorNumber(path, errno);
+        if (MovieStream) gzclose(MovieStream);
         MovieStream = nullptr;
+        DiscardOutputFile(MovieFile);
         return false;
     }
+    MovieWriteFailed = false;
     MoviePos = 0;
     MovieState = MovieRecording;
     return true;
 }
 
+// Why a movie file is refused; null when it is a movie.
+const char* MovieProblem(const std::vector<uint8_t>& state, int n) {
+    if (n != static_cast<int>(state.size())) return "too short for an input movie";
+    if (Load32(state.data()) != MovieSignature) return "not an input movie";
+    if (!ApplyStateChunks(state.data() + 4, StateChunksSize)) return StateRefusedReason;
+    return nullptr;
+}
+
 bool StartPlaying(const char* path) {
-    MovieStream = gzopen(path, "rb");
-    if (!MovieStream) return false;
+    const int fd = OpenInputFile(path);
+    if (fd < 0) return false;
+    MovieStream = StreamOn(fd, "rb");
+    close(fd);
+    if (!MovieStream) SetFileErrorNumber(path, errno);
+    MoviePath = path;
+    MovieDamaged = {};
     std::vector<uint8_t> state(StateStreamSize);
-    const int n = gzread(MovieStream, state.data(), static_cast<unsigned>(state.size()));
-    if (n != static_cast<int>(state.size()) || Load32(state.data()) != MovieSignature ||
-        !ApplyStateChunks(state.data() + 4, StateChunksSize)) {
-        gzclose(MovieStream);
+    const int n = MovieStream ? gzread(MovieStream, state.data(), static_cast<unsigned>(state.size())) : -1;
+    const bool intact = MovieStream && GzipStreamIntact(MovieStream, path);
+    const char* problem = intact ? MovieProblem(state, n) : nullptr;
+    if (problem) SetFileError(path, problem);
+    if (!intact || problem) {
+        if (MovieStream) gzclose(MovieStream);
         MovieStream = nullptr;
         return false;
     }
@@ -115,14 +165,25 @@ bool MovieStart(const char* path, int mode) {
     return mode == MovieRecording ? StartRecording(path) : StartPlaying(path);
 }
 
-void MovieStop() {
+bool MovieStop() {
+    bool stored = true;
     if (MovieState == MovieRecording) {
         AppendRecord();
         Flush();
+        const int closed = gzclose(MovieStream);
+        if (!MovieWriteFailed && closed != Z_OK) SetFileErrorNumber(MovieFile.Target, errno);
+        if (MovieWriteFailed || closed != Z_OK) {
+            DiscardOutputFile(MovieFile);
+            stored = false;
+        } else {
+            stored = CommitOutputFile(MovieFile);
+        }
+    } else if (MovieStream) {
+        gzclose(MovieStream);
     }
-    if (MovieStream) gzclose(MovieStream);
     MovieStream = nullptr;
     MovieState = MovieNone;
+    return stored;
 }
 
 bool MoviePlaybackStep() {

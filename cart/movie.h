@@ -4,15 +4,24 @@
 
 #include <cstdint>
 
+#include "cart/file_rules.h"
+
 enum MovieStateValue : int { MovieNone = 0, MovieRecording = 1, MoviePlaying = 2 };
 
 extern int MovieState;
+// Set when playback stopped at damaged compressed data (and said so in the
+// status log); Path is empty until then, and again when a movie starts playing.
+extern FileError MovieDamaged;
 
 inline constexpr uint32_t MovieSignature = 0x57474F01;
 
-// mode 1 records into path, any other value plays path.
-bool MovieStart(const char* path, int mode);  // false: nothing started
-void MovieStop();
+// mode 1 records into path, any other value plays path. False (LastFileError
+// set): nothing started. A recording goes to a temporary file beside the
+// movie, which replaces an existing movie only when the recording stops.
+bool MovieStart(const char* path, int mode);
+// False when a recording could not be stored (LastFileError set): the old
+// movie of that name, if any, is then as it was.
+bool MovieStop();
 // At every vertical blank while playing: writes KEYINPUT from the movie.
 // Returns false when the movie holds no more key states; it has then stopped
 // and the latch takes the live keys for this frame.

@@ -4,8 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
 #include <unzip.h>
 #include <zlib.h>
+
+#include "cart/file_rules.h"
+#include "cart/safe_file.h"
 
 #include "cart/savemem.h"
 #include "core/memory.h"
@@ -30,7 +34,10 @@ struct ImageTarget {
     uint32_t Size;
     bool (*AcceptsBareMember)(uLong size);
     void (*Prepare)();  // called once the image is open, before it is read; may be null
+    const char* NoMemberReason;  // a zip archive without such an image
 };
+
+constexpr const char* BadArchiveReason = "not a valid zip archive";
 
 bool IsCartridgeSize(uLong size) { return size >= 0x400000 && (size & 0x3FFFFF) == 0; }
 bool IsSystemRomSize(uLong size) { return size == SystemRomSize; }
@@ -57,30 +64,40 @@ bool HasImageExtension(const char* name) {
 
 // Positions the archive on its first member with an image extension, or an
 // extension-less one of an accepted size. Returns that member's size.
-bool SelectMember(unzFile zip, const ImageTarget& target, uLong& size) {
-    if (unzGoToFirstFile(zip) != UNZ_OK) return false;
-    for (;;) {
+bool SelectMember(const char* path, unzFile zip, const ImageTarget& target, uLong& size) {
+    int result = unzGoToFirstFile(zip);
+    while (result == UNZ_OK) {
         // minizip leaves a name that fills the buffer unterminated: keep the
         // last byte as the terminator.
         char name[PathBufferSize] = {};
         unz_file_info info;
-        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return false;
+        result = unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        if (result != UNZ_OK) break;
         const bool selected = std::strchr(name, '.') ? HasImageExtension(name)
                                                      : target.AcceptsBareMember(info.uncompressed_size);
         if (selected) {
             size = info.uncompressed_size;
             return true;
         }
-        if (unzGoToNextFile(zip) != UNZ_OK) return false;
+        result = unzGoToNextFile(zip);
     }
+    SetFileError(path, result == UNZ_END_OF_LIST_OF_FILE ? target.NoMemberReason : BadArchiveReason);
+    return false;
 }
 
 bool ReadZipImage(const char* path, const ImageTarget& target) {
     unzFile zip = unzOpen(path);
-    if (!zip) return false;
+    if (!zip) {
+        SetFileError(path, BadArchiveReason);
+        return false;
+    }
     uLong size = 0;
-    if (!SelectMember(zip, target, size) || unzOpenCurrentFile(zip) != UNZ_OK) {
+    if (!SelectMember(path, zip, target, size)) {
+        unzClose(zip);
+        return false;
+    }
+    if (unzOpenCurrentFile(zip) != UNZ_OK) {
+        SetFileError(path, "damaged zip archive member");
         unzClose(zip);
         return false;
     }
@@ -90,35 +107,61 @@ bool ReadZipImage(const char* path, const ImageTarget& target) {
     // member is a failed load too.
     const bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
     unzClose(zip);
-    return read >= 0 && static_cast<uLong>(read) == size && intact;
+    if (size > target.Size) {
+        SetFileError(path, "the archive member is larger than the memory it is loaded into");
+        return false;
+    }
+    if (read < 0 || static_cast<uLong>(read) != size || !intact) {
+        SetFileError(path, "damaged zip archive member");
+        return false;
+    }
+    return true;
 }
 
 // Plain files come through the gzip reader byte for byte. A corrupt or
 // truncated gzip stream is a failure; a short or empty plain file is not.
-bool ReadGzipImage(const char* path, const ImageTarget& target) {
-    gzFile file = gzopen(path, "rb");
-    if (!file) return false;
+bool ReadGzipImage(const char* path, int fd, const ImageTarget& target) {
+    gzFile file = gzdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        SetFileError(path, "out of memory");
+        return false;
+    }
     if (target.Prepare) target.Prepare();
     const int read = gzread(file, target.Buffer, target.Size);
-    int error = Z_OK;
-    gzerror(file, &error);
+    const bool intact = GzipStreamIntact(file, path);
     const int closed = gzclose(file);
-    return read >= 0 && error == Z_OK && closed == Z_OK;
+    if (intact && closed != Z_OK) SetFileError(path, DamagedStreamReason);
+    return read >= 0 && intact && closed == Z_OK;
 }
 
+// True when the open file begins with the zip signature "PK".
+bool StartsAsZip(int fd) {
+    char signature[2] = {};
+    return pread(fd, signature, 2, 0) == 2 && signature[0] == 'P' && signature[1] == 'K';
+}
+
+// The file rules decide first whether the path may be read at all; a zip
+// archive is then read by name through minizip, anything else through the
+// gzip reader on the descriptor already open.
 bool ReadImage(const char* path, const ImageTarget& target) {
-    return IsZipFile(path) ? ReadZipImage(path, target) : ReadGzipImage(path, target);
+    const int fd = OpenInputFile(path);
+    if (fd < 0) return false;
+    if (StartsAsZip(fd)) {
+        close(fd);
+        return ReadZipImage(path, target);
+    }
+    return ReadGzipImage(path, fd, target);
 }
 
 }  // namespace
 
 bool IsZipFile(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char signature[2] = {};
-    const size_t read = std::fread(signature, 1, 2, file);
-    std::fclose(file);
-    return read == 2 && signature[0] == 'P' && signature[1] == 'K';
+    const int fd = OpenInputFile(path);
+    if (fd < 0) return false;
+    const bool zip = StartsAsZip(fd);
+    close(fd);
+    return zip;
 }
 
 bool ReplaceExtension(char* name, const char* ext) {
@@ -166,7 +209,9 @@ bool LoadRom(const char* path) {
     // cannot be stored, the player's progress would be lost with it. The load
     // is refused then, before anything of the new file is read, and the
     // previous cartridge stays loaded with its save memory still dirty.
-    if (!StoreSaveMemory()) {
+    // A save file kept for being larger than the save memory is no reason to
+    // refuse: it is never written, and the store has said so itself.
+    if (!StoreSaveMemory() && (SaveDirty || EepromDirty)) {
         SaveStoreRefused = 1;
         StatusLog(SaveStoreFailedLog);
         ShowMessageBox(ProgramCaption, SaveStoreFailedMessage);
@@ -174,13 +219,21 @@ bool LoadRom(const char* path) {
     }
     SaveStoreRefused = 0;
     RomFilePath[0] = '\0';
-    if (requested.size() >= PathBufferSize) return false;
+    if (requested.size() >= PathBufferSize) {
+        SetFileError(requested, PathTooLongReason);
+        return false;
+    }
     std::memcpy(RomFilePath, requested.c_str(), requested.size() + 1);
     // Every companion extension has the same length, so one probe tells
     // whether all companion names of this cartridge fit.
-    if (!CompanionsOff && !*CompanionName(".sav")) return false;
+    if (!CompanionsOff && !*CompanionName(".sav")) {
+        SetFileError(requested, "path too long for the names of its save files (255 characters at most)");
+        return false;
+    }
 
-    if (!ReadImage(RomFilePath, {CartRom, CartRomSize, IsCartridgeSize, PrepareCartridge})) return false;
+    if (!ReadImage(RomFilePath, {CartRom, CartRomSize, IsCartridgeSize, PrepareCartridge,
+                                 "no cartridge image in the zip archive"}))
+        return false;
     SavedRomWord = Load32(CartRom);
     LoadSaveFile();
     LoadEepromFile();
@@ -190,6 +243,9 @@ bool LoadRom(const char* path) {
 bool LoadSystemRom(const char* path) {
     // Like a cartridge's, a path that does not fit the 256-byte name buffers
     // (the BIOSRom setting) is refused rather than used.
-    if (std::strlen(path) >= PathBufferSize) return false;
-    return ReadImage(path, {SystemRom, SystemRomSize, IsSystemRomSize, nullptr});
+    if (std::strlen(path) >= PathBufferSize) {
+        SetFileError(path, PathTooLongReason);
+        return false;
+    }
+    return ReadImage(path, {SystemRom, SystemRomSize, IsSystemRomSize, nullptr, "no system-ROM image in the zip archive"});
 }

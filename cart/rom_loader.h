@@ -7,11 +7,13 @@ inline constexpr int PathBufferSize = 256;
 extern char RomFilePath[PathBufferSize];  // the loaded cartridge's path
 
 // Reads a cartridge image into CartRom. First stores the previous cartridge's
-// save memory. False when the file cannot be read, is a corrupt archive or
-// stream, or when its path (or a companion name made from it) does not fit
-// in a 256-byte buffer.
+// save memory. False when the file cannot be read (missing, a folder, not a
+// regular file, unreadable), is a corrupt archive or stream, holds no
+// cartridge member, or when its path (or a companion name made from it) does
+// not fit in a 256-byte buffer; LastFileError (cart/file_rules.h) says which.
 //
-// False also when the previous cartridge's save memory could not be stored:
+// False also when the previous cartridge's save memory could not be stored
+// (a save file kept as it is, being larger than the memory, does not count):
 // nothing of the new file has been read then, the previous cartridge stays
 // loaded (RomFilePath unchanged) and the save memory stays dirty. LoadRom has
 // then told the user itself (SaveStoreFailedLog in the status log and a box
@@ -22,8 +24,8 @@ extern int SaveStoreRefused;  // the last LoadRom was refused for that reason
 extern const char* const SaveStoreFailedLog;
 extern const char* const SaveStoreFailedMessage;
 inline constexpr const char* ProgramCaption = "Wrenhollowgate";
-// Reads a 16 KB system-ROM image into SystemRom. False also for a path of
-// 256 characters or more.
+// Reads a 16 KB system-ROM image into SystemRom. False (LastFileError set)
+// as for LoadRom, and for a path of 256 characters or more.
 bool LoadSystemRom(const char* path);
 // True when the file begins with the zip signature "PK".
 bool IsZipFile(const char* path);

@@ -1,15 +1,21 @@
 #include "cart/safe_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <string>
 #include <unistd.h>
 #include <zlib.h>
 
+#include "host/notify.h"
+
+FileError BackupFailure;
+
 namespace {
+
+constexpr const char* TempSuffix = ".tmpXXXXXX";
+constexpr size_t TempUniqueLength = 6;  // the X's mkstemp replaces
 
 bool WriteAll(int fd, const uint8_t* p, size_t size) {
     while (size > 0) {
@@ -24,68 +30,175 @@ bool WriteAll(int fd, const uint8_t* p, size_t size) {
     return true;
 }
 
-void SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolderOf(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
 
+// True for NAME.tmpXXXXXX where NAME is base and the X's are what mkstemp
+// puts there.
+bool IsTempOf(const char* entry, const std::string& base) {
+    const size_t prefix = base.size() + 4;
+    if (std::strlen(entry) != prefix + TempUniqueLength || base.compare(0, base.size(), entry, base.size()) != 0 ||
+        std::strncmp(entry + base.size(), ".tmp", 4) != 0)
+        return false;
+    for (const char* c = entry + prefix; *c; ++c)
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9'))) return false;
+    return true;
+}
+
+// A store killed half-way leaves its temporary file (the old file is intact):
+// the next store of the same file removes such regular files of its naming.
+void RemoveLeftovers(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTempOf(entry->d_name, base) && !IsTempOf(entry->d_name, base + ".bak")) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 // Gives the current file a second name, NAME.bak, through a hard link made
 // under a temporary name and renamed over the older backup, so that at every
 // moment NAME.bak is either the older backup or the complete current file.
-// Where hard links are not available the file is copied instead.
-void KeepBackupOf(const std::string& target) {
-    const std::string backup = target + ".bak";
-    std::string temp = backup + ".tmpXXXXXX";
+// Where hard links are not available the file is copied instead. False
+// (LastFileError set) when the backup could not be made.
+bool KeepBackupOf(const std::string& target) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0 && errno == ENOENT) return true;  // no old file: nothing to keep
+    std::string backup;
+    if (!ResolveOutputFile((target + ".bak").c_str(), backup)) return false;
+    std::string temp = backup + TempSuffix;
     const int fd = mkstemp(temp.data());  // reserves a unique name
-    if (fd < 0) return;
+    if (fd < 0) {
+        SetFileErrorNumber(backup, errno);
+        return false;
+    }
     close(fd);
     unlink(temp.c_str());
     if (link(target.c_str(), temp.c_str()) == 0) {
-        std::rename(temp.c_str(), backup.c_str());
+        const bool renamed = std::rename(temp.c_str(), backup.c_str()) == 0;
+        const int error = errno;
         unlink(temp.c_str());  // left when the rename failed, or when both names were one file already
-        return;
+        if (!renamed) SetFileErrorNumber(backup, error);
+        return renamed;
     }
-    if (errno == ENOENT) return;  // no old file: nothing to keep
+    if (errno == ENOENT) return true;  // no old file: nothing to keep
     std::vector<uint8_t> old;
-    if (std::FILE* in = std::fopen(target.c_str(), "rb")) {
-        uint8_t buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) old.insert(old.end(), buffer, buffer + n);
-        const bool complete = !std::ferror(in);
-        std::fclose(in);
-        if (complete) WriteFileSafely(backup.c_str(), old.data(), old.size());
-    }
+    uint64_t size = 0;
+    return ReadInputFile(target.c_str(), SIZE_MAX, old, size) && WriteFileSafely(backup.c_str(), old.data(), old.size());
 }
 
 }  // namespace
 
-bool WriteFileSafely(const char* path, const void* data, size_t size, OldFile oldFile) {
-    const std::string target = path;
-    std::string temp = target + ".tmpXXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // The new file keeps the old one's permissions, or gets the usual ones.
+bool OpenOutputFile(const char* path, OutputFile& file) {
+    file = {};
+    if (!ResolveOutputFile(path, file.Target)) return false;
+    RemoveLeftovers(file.Target);
+    file.Temp = file.Target + TempSuffix;
+    file.Fd = mkstemp(file.Temp.data());
+    if (file.Fd < 0) {
+        SetFileErrorNumber(path, errno);
+        file = {};
+        return false;
+    }
+    // The new file keeps the old one's permissions (the target is a regular
+    // file or none), or gets the usual ones.
     struct stat old;
-    if (stat(path, &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
+    if (stat(file.Target.c_str(), &old) == 0) {
+        fchmod(file.Fd, old.st_mode & 07777);
     } else {
         const mode_t mask = umask(0);
         umask(mask);
-        fchmod(fd, 0666 & ~mask);
+        fchmod(file.Fd, 0666 & ~mask);
     }
-    const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (written && closed && oldFile == OldFile::KeepBackup) KeepBackupOf(target);
-    if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
+    return true;
+}
+
+bool WriteOutputFile(OutputFile& file, const void* data, size_t size) {
+    if (WriteAll(file.Fd, static_cast<const uint8_t*>(data), size)) return true;
+    SetFileErrorNumber(file.Target, errno);
+    return false;
+}
+
+std::FILE* OpenOutputStream(const char* path, OutputFile& file) {
+    if (!OpenOutputFile(path, file)) return nullptr;
+    const int fd = dup(file.Fd);
+    std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!stream) {
+        SetFileErrorNumber(file.Target, errno);
+        if (fd >= 0) close(fd);
+        DiscardOutputFile(file);
+    }
+    return stream;
+}
+
+void DiscardOutputFile(OutputFile& file) {
+    if (file.Fd >= 0) close(file.Fd);
+    if (!file.Temp.empty()) unlink(file.Temp.c_str());
+    file = {};
+}
+
+bool CommitOutputFile(OutputFile& file, OldFile oldFile) {
+    BackupFailure = {};
+    const bool synced = fsync(file.Fd) == 0;
+    int error = errno;
+    const bool closed = close(file.Fd) == 0;
+    if (synced) error = errno;
+    file.Fd = -1;
+    if (!synced || !closed) {
+        SetFileErrorNumber(file.Target, error);
+        DiscardOutputFile(file);
         return false;
     }
-    SyncFolderOf(target);
+    if (oldFile == OldFile::KeepBackup && !KeepBackupOf(file.Target)) {
+        BackupFailure = LastFileError;
+        StatusLog(("- 警告: 无法保留备份文件 " + FileErrorText(BackupFailure)).c_str());
+    }
+    if (std::rename(file.Temp.c_str(), file.Target.c_str()) != 0) {
+        SetFileErrorNumber(file.Target, errno);
+        DiscardOutputFile(file);
+        return false;
+    }
+    SyncFolderOf(file.Target);
+    file = {};
     return true;
+}
+
+bool CommitOutputStream(std::FILE* stream, OutputFile& file) {
+    const bool written = !std::ferror(stream);
+    int error = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (written) error = errno;
+    if (!written || !closed) {
+        SetFileErrorNumber(file.Target, error ? error : EIO);
+        DiscardOutputFile(file);
+        return false;
+    }
+    return CommitOutputFile(file);
+}
+
+bool WriteFileSafely(const char* path, const void* data, size_t size, OldFile oldFile) {
+    OutputFile file;
+    if (!OpenOutputFile(path, file)) return false;
+    if (!WriteOutputFile(file, data, size)) {
+        DiscardOutputFile(file);
+        return false;
+    }
+    return CommitOutputFile(file, oldFile);
 }
 
 bool GzipCompress(const void* data, size_t size, std::vector<uint8_t>& out) {
@@ -103,27 +216,40 @@ bool GzipCompress(const void* data, size_t size, std::vector<uint8_t>& out) {
 }
 
 bool ReadGzipFile(const char* path, size_t limit, std::vector<uint8_t>& out) {
-    gzFile f = gzopen(path, "rb");
-    if (!f) return false;
+    const int fd = OpenInputFile(path);
+    if (fd < 0) return false;
+    gzFile f = gzdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        SetFileError(path, "out of memory");
+        return false;
+    }
     out.clear();
     uint8_t buffer[65536];
     bool ok = true;
     for (;;) {
         const int n = gzread(f, buffer, sizeof buffer);
-        if (n < 0) {
-            ok = false;
+        if (n <= 0) {
+            ok = GzipStreamIntact(f, path);
             break;
         }
-        if (n == 0) break;
         if (out.size() + static_cast<size_t>(n) > limit) {
+            SetFileError(path, "longer than such a file can be");
             ok = false;
             break;
         }
         out.insert(out.end(), buffer, buffer + n);
     }
-    int errnum = Z_OK;
-    gzerror(f, &errnum);
-    if (errnum != Z_OK) ok = false;  // Z_BUF_ERROR: the stream was cut short
     gzclose(f);
     return ok;
+}
+
+bool GzipStreamIntact(gzFile stream, const std::string& path) {
+    int errnum = Z_OK;
+    gzerror(stream, &errnum);
+    if (errnum == Z_OK) return true;
+    // Z_BUF_ERROR: the stream was cut short; Z_DATA_ERROR: damaged data.
+    if (errnum == Z_ERRNO) SetFileErrorNumber(path, errno);
+    else SetFileError(path, DamagedStreamReason);
+    return false;
 }

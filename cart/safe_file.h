@@ -1,26 +1,70 @@
 // Writing files so that a failure at any point leaves the previous file
-// intact: the data goes to a temporary file in the same folder, is flushed and
-// synced, and only then renamed over the old file; the folder is synced last.
+// intact: the data goes to a temporary file beside the target (NAME.tmpXXXXXX),
+// is flushed and synced, and only then renamed over the old file; the folder
+// is synced last. The target is resolved by the file rules (cart/file_rules.h):
+// through a link the link's target is replaced and the link stays, and
+// anything but a regular file is refused.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
+#include <zlib.h>
+
+#include "cart/file_rules.h"
 
 enum class OldFile {
     Replace,     // the old file goes
     KeepBackup,  // the old file stays as NAME.bak (replacing an older backup)
 };
 
-// False when the new file could not be written completely; the old file (and
-// its backup) are then as they were. The backup is made once the new data is
-// safely on disk, just before the new file takes the old one's name; a backup
-// that cannot be made does not stop the write.
+// A new file being written. Opening removes what interrupted stores of the
+// same file left behind (NAME.tmpXXXXXX, NAME.bak.tmpXXXXXX) and creates the
+// temporary file with the old file's permissions, or the usual ones.
+struct OutputFile {
+    std::string Target;  // the file that will be replaced
+    std::string Temp;    // the temporary file beside it
+    int Fd = -1;
+};
+
+// False (LastFileError set) when no temporary file could be created.
+bool OpenOutputFile(const char* path, OutputFile& file);
+bool WriteOutputFile(OutputFile& file, const void* data, size_t size);
+// OpenOutputFile with a stdio stream on the temporary file, for writers that
+// seek or format; null (LastFileError set, nothing left behind) on failure.
+// Closing the stream leaves the file open for CommitOutputStream.
+std::FILE* OpenOutputStream(const char* path, OutputFile& file);
+// Syncs the temporary file and renames it over the target. False (LastFileError
+// set) when the new file is not complete: the temporary file is removed and
+// the old file (and its backup) are as they were. With KeepBackup the old file
+// becomes NAME.bak once the new data is safely on disk; a backup that cannot
+// be made does not stop the write, but is logged and left in BackupFailure.
+bool CommitOutputFile(OutputFile& file, OldFile old = OldFile::Replace);
+// Closes stream (which must be OutputStream's) and commits when every write
+// on it went through; otherwise discards.
+bool CommitOutputStream(std::FILE* stream, OutputFile& file);
+// Gives up a new file: the temporary file goes, the target is untouched.
+void DiscardOutputFile(OutputFile& file);
+
+// The backup the last commit with KeepBackup could not make (Path empty when
+// it was made, or not asked for).
+extern FileError BackupFailure;
+
+// The whole file in one call.
 bool WriteFileSafely(const char* path, const void* data, size_t size, OldFile old = OldFile::Replace);
 
 // Compresses data into one gzip stream at zlib's default level.
 bool GzipCompress(const void* data, size_t size, std::vector<uint8_t>& out);
 
+inline constexpr const char* DamagedStreamReason = "damaged compressed data";
+
+// False, with LastFileError naming path, when the gzip stream has met damaged
+// or cut-off compressed data, or a read error.
+bool GzipStreamIntact(gzFile stream, const std::string& path);
+
 // Reads a plain or gzip file whole, refusing more than limit bytes of
-// content; false when it cannot be opened, is corrupt or is too long.
+// content; false (LastFileError set) when it cannot be opened, is corrupt or
+// is too long.
 bool ReadGzipFile(const char* path, size_t limit, std::vector<uint8_t>& out);

@@ -1,9 +1,9 @@
 #include "cart/savemem.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cart/rom_loader.h"
 #include "cart/safe_file.h"
@@ -189,47 +189,83 @@ uint8_t EepromRead(uint32_t offset) {
 
 namespace {
 
-// Reads at most size bytes of the companion file into data; a shorter file
-// leaves the rest unchanged. False when there is no such file.
-bool ReadCompanion(const char* ext, uint8_t* data, size_t size) {
+// A save file that must never be overwritten: one that holds more than the
+// save memory (another program's or another version's save, of which only
+// the part that fits was loaded), or one that exists but could not be read.
+// Storing over it would destroy what the memory never held.
+struct KeptFile {
+    std::string Name;  // empty: none
+    std::string Reason;
+};
+KeptFile KeptSave;
+KeptFile KeptEeprom;
+
+bool IsKept(const KeptFile& kept, const char* ext) { return !kept.Name.empty() && kept.Name == CompanionName(ext); }
+
+// Reads the companion file into data, at most size bytes; a shorter file
+// leaves the rest unchanged, and a file that cannot be read changes nothing.
+// False when there is no file to read (a new game) or it cannot be read
+// (said in the status log). A file it cannot read, or larger than size,
+// becomes kept.
+bool ReadCompanion(const char* ext, uint8_t* data, size_t size, KeptFile& kept) {
+    kept = {};
     const std::string name = CompanionName(ext);
-    if (name.empty()) return false;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) return false;
-    (void)std::fread(data, 1, size, file);  // a shorter file leaves the rest as it was
-    std::fclose(file);
+    if (name.empty() || NoFileAt(name.c_str())) return false;  // no file: a new game
+    std::vector<uint8_t> bytes;
+    uint64_t fileSize = 0;
+    if (!ReadInputFile(name.c_str(), size, bytes, fileSize)) {
+        kept = {name, LastFileError.Reason};
+        StatusLog(("- 错误: 无法读取存档文件 " + FileErrorText()).c_str());
+        return false;
+    }
+    if (fileSize > size)
+        kept = {name, "holds " + std::to_string(fileSize) + " bytes, more than the " + std::to_string(size) +
+                          " of the save memory: left as it is"};
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
     return true;
 }
 
 // A failed write leaves the old file and its backup as they were. Without a
-// companion name there is nothing to write.
-bool WriteCompanion(const char* ext, const uint8_t* data, size_t size) {
+// companion name there is nothing to write. A kept file is not written, and
+// the user is told (the status log and a box).
+bool WriteCompanion(const char* ext, const uint8_t* data, size_t size, const KeptFile& kept) {
     const std::string name = CompanionName(ext);
-    return name.empty() || WriteFileSafely(name.c_str(), data, size, OldFile::KeepBackup);
+    if (name.empty()) return true;
+    if (!IsKept(kept, ext)) return WriteFileSafely(name.c_str(), data, size, OldFile::KeepBackup);
+    SetFileError(name, kept.Reason);
+    StatusLog(("- 错误: 存档文件没有写入: " + FileErrorText()).c_str());
+    ShowMessageBox(ProgramCaption, ("存档文件 " + name + " 没有写入 (" + kept.Reason +
+                                    ")。该文件保持原样，本次游戏的存档进度没有保存。")
+                                       .c_str());
+    return false;
 }
 
 }  // namespace
 
 void LoadSaveFile() {
-    // A loaded file is marked dirty so that it is always written back. A
-    // cartridge without one has new save memory, which reads as erased.
-    if (ReadCompanion(".sav", CartRam, CartRamSize))
-        SaveDirty = 1;
-    else
+    // A loaded file is marked dirty so that it is always written back; a kept
+    // one never is. A cartridge without one has new save memory, which reads
+    // as erased.
+    if (!ReadCompanion(".sav", CartRam, CartRamSize, KeptSave))
         std::memset(CartRam, 0xFF, CartRamSize);
+    else if (KeptSave.Name.empty())
+        SaveDirty = 1;
 }
 
-bool StoreSaveFile() { return WriteCompanion(".sav", CartRam, CartRamSize); }
+bool StoreSaveFile() { return WriteCompanion(".sav", CartRam, CartRamSize, KeptSave); }
 
 void LoadEepromFile() {
     EepromData.fill(0);
-    ReadCompanion(".eep", EepromData.data(), EepromData.size());
+    ReadCompanion(".eep", EepromData.data(), EepromData.size(), KeptEeprom);
 }
 
-bool StoreEepromFile() { return WriteCompanion(".eep", EepromData.data(), EepromData.size()); }
+bool StoreEepromFile() { return WriteCompanion(".eep", EepromData.data(), EepromData.size(), KeptEeprom); }
 
 bool StoreSaveMemory() {
-    if (SaveDirty && StoreSaveFile()) SaveDirty = 0;
-    if (EepromDirty && StoreEepromFile()) EepromDirty = 0;
-    return !SaveDirty && !EepromDirty;
+    const bool save = !SaveDirty || StoreSaveFile();
+    const bool eeprom = !EepromDirty || StoreEepromFile();
+    // A kept file cannot be stored by trying again: its flag is cleared too.
+    if (save || IsKept(KeptSave, ".sav")) SaveDirty = 0;
+    if (eeprom || IsKept(KeptEeprom, ".eep")) EepromDirty = 0;
+    return save && eeprom;
 }

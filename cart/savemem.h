@@ -56,13 +56,19 @@ void EepromWrite(uint32_t offset, uint8_t v);
 // stores write a temporary file beside the target and rename it over the old
 // one only after a complete write, so a failed write leaves the old file. The
 // file replaced stays as NAME.sav.bak (NAME.eep.bak): one previous copy.
-void LoadSaveFile();    // ".sav" into CartRam (sets SaveDirty), or erased CartRam without one
-bool StoreSaveFile();   // CartRam into ".sav"; false when it could not be written
+//
+// A file larger than its memory is loaded as far as it fits and is never
+// written over or shrunk, and neither is one that exists but cannot be read
+// (that one is reported in the status log when loading): their stores write
+// nothing, log the reason, show a box and return false.
+void LoadSaveFile();    // ".sav" into CartRam (SaveDirty when read whole), or erased CartRam without one
+bool StoreSaveFile();   // CartRam into ".sav"; false (LastFileError set) when not written
 void LoadEepromFile();  // clears EepromData, then reads ".eep" if there is one
-bool StoreEepromFile(); // EepromData into ".eep"; false when it could not be written
+bool StoreEepromFile(); // EepromData into ".eep"; false (LastFileError set) when not written
 // Stores the ".sav" if SaveDirty and the ".eep" if EepromDirty, clearing each
 // flag once its file is written: before another cartridge is loaded and at
-// exit. False when a file could not be written (its flag stays set). Without
-// a companion file (no cartridge, or companion files switched off) there is
+// exit. False when a file could not be written: its flag stays set, except
+// for a file that is kept as it is (trying again would not help). Without a
+// companion file (no cartridge, or companion files switched off) there is
 // nothing to write, which counts as stored.
 bool StoreSaveMemory();

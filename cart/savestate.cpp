@@ -139,8 +139,11 @@ bool SaveState(const char* path, int slot) {
     if (!name || !*name) return false;
     const std::vector<uint8_t> state = SaveStateToMemory();
     std::vector<uint8_t> compressed;
-    return GzipCompress(state.data(), state.size(), compressed) &&
-           WriteFileSafely(name, compressed.data(), compressed.size());
+    if (!GzipCompress(state.data(), state.size(), compressed)) {
+        SetFileError(name, "out of memory");
+        return false;
+    }
+    return WriteFileSafely(name, compressed.data(), compressed.size());
 }
 
 bool LoadState(const char* path, int slot) {
@@ -149,5 +152,8 @@ bool LoadState(const char* path, int slot) {
     std::vector<uint8_t> state;
     // One byte more than a state may hold, so trailing data is seen.
     if (!ReadGzipFile(name, StateStreamSize + 1, state)) return false;
-    return LoadStateFromMemory(state);
+    if (LoadStateFromMemory(state)) return true;
+    const bool isState = state.size() == StateStreamSize && Load32(state.data()) == StateSignature;
+    SetFileError(name, isState ? StateRefusedReason : "not a save state");
+    return false;
 }

@@ -11,9 +11,12 @@ inline constexpr uint32_t StateSignature = 0x57475302;
 inline constexpr size_t StateChunksSize = 479853;  // everything after the signature
 inline constexpr size_t StateStreamSize = 4 + StateChunksSize;
 
+// Why a state (or a movie's state part) of the right size and signature is refused.
+inline constexpr const char* StateRefusedReason = "its save state does not fit this machine";
+
 // Slot 0 is NAME.wgs, slots 1 to 9 NAME.wg1 .. NAME.wg9; path overrides the slot.
 bool SaveState(const char* path, int slot);  // false when nothing could be written
-bool LoadState(const char* path, int slot);
+bool LoadState(const char* path, int slot);  // false: LastFileError says why
 
 void MemoryStateSave(StateStream& s);
 bool MemoryStateLoad(StateStream& s);

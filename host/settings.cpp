@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
+#include "cart/safe_file.h"
 #include "core/scheduler.h"
 #include "host/notify.h"
 #include "host/options.h"
@@ -205,12 +205,12 @@ void ApplySettingsDefaults(const SettingRow* table) {
 
 int LoadSettings(const char* path, const SettingRow* table) {
     ApplySettingsDefaults(table);
-    std::FILE* file = std::fopen(path, "r");
-    if (!file) return 0;
-    // A folder opens like a file here but holds no lines: it is no settings file.
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    // A missing file is the normal first start; any other file that cannot
+    // be read (a folder, a named pipe, no permission) is said in the status log.
+    if (NoFileAt(path)) return 0;
+    std::FILE* file = OpenInputStream(path);
+    if (!file) {
+        StatusLog(("- 错误: 无法读取设置文件 " + FileErrorText()).c_str());
         return 0;
     }
     char line[1024];
@@ -232,9 +232,10 @@ int LoadSettings(const char* path, const SettingRow* table) {
     return 1;
 }
 
-int SaveSettings(const char* path, const SettingRow* table) {
-    std::FILE* file = std::fopen(path, "w");
-    if (!file) return 0;
+namespace {
+
+// The table's rows, one a line, then the file in place of the old one.
+bool WriteRows(std::FILE* file, const SettingRow* table, OutputFile& output) {
     for (const SettingRow* row = table; row->Type != SettingEnd; ++row) {
         std::fprintf(file, "%-25s", row->Name);
         switch (row->Type) {
@@ -247,8 +248,19 @@ int SaveSettings(const char* path, const SettingRow* table) {
         }
         std::fputc('\n', file);
     }
-    const bool written = !std::ferror(file);
-    return std::fclose(file) == 0 && written ? 1 : 0;
+    return CommitOutputStream(file, output);
+}
+
+}  // namespace
+
+int SaveSettings(const char* path, const SettingRow* table) {
+    // Written whole into a temporary file that then replaces the old one, so
+    // a failure never leaves a settings file cut short.
+    OutputFile output;
+    std::FILE* file = OpenOutputStream(path, output);
+    if (file && WriteRows(file, table, output)) return 1;
+    StatusLog(("- 错误: 无法写入设置文件 " + FileErrorText()).c_str());
+    return 0;
 }
 
 char* SplitWords(char* text) {

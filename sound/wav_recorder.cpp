@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cart/rom_loader.h"
+#include "cart/safe_file.h"
 #include "sound/sound.h"
 
 int WavRecording = 0;
@@ -12,6 +13,9 @@ void (*WavEncoderHandOff)(const char*, const char*) = nullptr;
 
 namespace {
 
+// The recording goes into a temporary file that replaces a WAV file of the
+// same name only when the recording is finished complete.
+OutputFile WavOutput;
 std::FILE* WavFile = nullptr;
 uint32_t WavDataBytes = 0;
 char WavName[PathBufferSize] = "";
@@ -50,7 +54,7 @@ void WriteHeader() {
     Put16(h + 34, 16);       // bits per sample
     std::memcpy(h + 36, "data", 4);
     Put32(h + DataSizeOffset, 0xFFFFFFFF);
-    std::fwrite(h, 1, sizeof h, WavFile);  // write failures are silent
+    std::fwrite(h, 1, sizeof h, WavFile);  // a failed write shows when the recording is finished
 }
 
 }  // namespace
@@ -58,8 +62,11 @@ void WriteHeader() {
 bool StartWavRecording(const char* name) {
     if (WavRecording) FinishWavRecording();
     WavDataBytes = 0;
-    if (std::strlen(name) >= sizeof WavName) return false;
-    WavFile = std::fopen(name, "wb");
+    if (std::strlen(name) >= sizeof WavName) {
+        SetFileError(name, PathTooLongReason);
+        return false;
+    }
+    WavFile = OpenOutputStream(name, WavOutput);
     if (!WavFile) return false;
     WriteHeader();
     std::memcpy(WavName, name, std::strlen(name) + 1);
@@ -73,14 +80,15 @@ void AppendWavBlock(const uint8_t* block) {
     std::fwrite(block, 1, MixBufferBytes, WavFile);
 }
 
-void FinishWavRecording() {
-    if (!WavRecording) return;
+bool FinishWavRecording() {
+    if (!WavRecording) return true;
+    WavRecording = 0;
     WriteSizeAt(RiffSizeOffset, 36 + WavDataBytes);
     WriteSizeAt(DataSizeOffset, WavDataBytes);
-    std::fclose(WavFile);
+    const bool stored = CommitOutputStream(WavFile, WavOutput);
     WavFile = nullptr;
     char mp3Name[PathBufferSize];
     std::memcpy(mp3Name, WavName, sizeof mp3Name);
-    if (WavEncoderHandOff && ReplaceExtension(mp3Name, ".mp3")) WavEncoderHandOff(WavName, mp3Name);
-    WavRecording = 0;
+    if (stored && WavEncoderHandOff && ReplaceExtension(mp3Name, ".mp3")) WavEncoderHandOff(WavName, mp3Name);
+    return stored;
 }

@@ -10,9 +10,13 @@ extern int WavRecording;
 extern void (*WavEncoderHandOff)(const char* wavName, const char* mp3Name);
 
 // Finishes a running recording first; when the file cannot be created no
-// recording starts (and false is returned).
+// recording starts (and false is returned, LastFileError set). The recording
+// goes to a temporary file beside the WAV file.
 bool StartWavRecording(const char* name);
 // Appends one submitted output block (MixBufferBytes bytes).
 void AppendWavBlock(const uint8_t* block);
-// Writes the final sizes, closes the file and hands it to the encoder.
-void FinishWavRecording();
+// Writes the final sizes, puts the file in place of an older one of the same
+// name and hands it to the encoder. False (LastFileError set) when the
+// recording could not be stored: an older file of the name is then as it was.
+// True when no recording was running.
+bool FinishWavRecording();

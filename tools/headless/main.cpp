@@ -7,14 +7,15 @@
 #include <cstring>
 #include <string>
 
+#include "cart/file_rules.h"
 #include "cart/rom_loader.h"
-#include "cart/savemem.h"
 #include "core/io.h"
 #include "core/memory.h"
 #include "core/scheduler.h"
 #include "host/notify.h"
 #include "host/options.h"
 #include "host/settings.h"
+#include "tools/headless/exit_status.h"
 #include "tools/headless/runner.h"
 
 std::vector<RunnerOption>& RunnerOptions() {
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     SetCompanionDirectory(runner.SaveDir.c_str());  // "" : no companion files at all
     CurrentStatusLogSink = PrintStatusLine;
     if (!LoadRom(runner.Cartridge.c_str())) {
-        RunnerError("cannot load cartridge: %s", runner.Cartridge.c_str());
+        RunnerError("cannot load cartridge: %s", FileErrorText().c_str());
         MachineShutdown();
         return 2;
     }
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     // The window program falls back to the emulated services without a word;
     // a runner asked for a particular image says that it could not be used.
     if (BIOSEnable && !SystemRomLoaded) {
-        RunnerError("cannot load system ROM: %s", BIOSRom);
+        RunnerError("cannot load system ROM: %s", FileErrorText().c_str());
         MachineShutdown();
         return 2;
     }
@@ -164,12 +165,11 @@ int main(int argc, char** argv) {
 
     std::printf("frames=%d cycles=%u vcount=%u dispstat=%04X\n", frame, TotalCycles, IoRegs[Io::VCOUNT],
                 IoRead16(Io::DISPSTAT));
-    int status = 0;
     for (auto& report : runner.Reports)
-        if (!report()) status = 2;
-    StoreSaveMemory();  // nothing unless --save-dir gave a folder
+        if (!report()) RaiseExitStatus(ExitNotStored);
+    if (!StoreSaveMemoryAtExit()) RaiseExitStatus(ExitNotStored);  // nothing unless --save-dir gave a folder
     if (runner.Time)
         std::printf("frames=%d seconds=%.3f fps=%.1f\n", frame, seconds, seconds > 0 ? frame / seconds : 0.0);
     MachineShutdown();
-    return status;
+    return ExitStatus();
 }

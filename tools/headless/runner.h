@@ -20,7 +20,7 @@ struct Runner {
     std::vector<std::function<bool()>> BeforeRun;          // false: the run is refused (exit 2)
     std::vector<std::function<void(int)>> BeforeFrame;     // frame number from 0
     std::vector<std::function<void(int)>> AfterFrame;
-    std::vector<std::function<bool()>> Reports;            // after the run; false: exit 2
+    std::vector<std::function<bool()>> Reports;            // after the run; false: output not stored (exit 3)
     // Runs one frame; options that change how frames run (breakpoints) replace it.
     // Returns false to stop the run early.
     std::function<bool(int)> RunOneFrame;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cart/safe_file.h"
 #include "core/memory.h"
+#include "tools/headless/exit_status.h"
 #include "tools/headless/framebuffer.h"
 #include "tools/headless/runner.h"
 
@@ -57,18 +59,25 @@ bool WritePng(const std::string& path, const FrameBufferDesc& fb) {
         }
     }
 
-    FILE* file = std::fopen(path.c_str(), "wb");
+    // Written beside the target and renamed over it once complete.
+    OutputFile output;
+    FILE* file = OpenOutputStream(path.c_str(), output);
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool encoded = info && Encode(png, info, file, rgb.data());
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && encoded;
+    // A failed write ends the encoding too: then the system's reason is given.
+    if (encoded || std::ferror(file)) return CommitOutputStream(file, output) && encoded;
+    std::fclose(file);
+    DiscardOutputFile(output);
+    SetFileError(path, "the picture could not be encoded");
+    return false;
 }
 
 bool Save(const std::string& path) {
     if (WritePng(path, RunnerFrameBuffer())) return true;
-    RunnerError("cannot write %s", path.c_str());
+    RunnerError("cannot write screenshot: %s", FileErrorText().c_str());
     return false;
 }
 
@@ -115,7 +124,7 @@ WG_RUNNER_SETUP([](Runner& runner) {
     runner.AfterFrame.push_back([](int frame) {
         ++FramesDrawn;
         if (EveryFrames == 0 || (frame + 1) % EveryFrames != 0) return;
-        Save(EveryPath(frame + 1));
+        if (!Save(EveryPath(frame + 1))) RaiseExitStatus(ExitNotStored);
     });
     if (EveryFrames != 0)
         runner.BeforeRun.push_back([frames = runner.Frames] {
@@ -133,7 +142,9 @@ WG_RUNNER_SETUP([](Runner& runner) {
     if (!ShotPath.empty())
         runner.Reports.push_back([] {
             if (FramesDrawn == 0) {
+                // Nothing to store: the options asked for no drawn frame.
                 RunnerError("no frame was drawn for %s", ShotPath.c_str());
+                RaiseExitStatus(ExitRefused);
                 return false;
             }
             return Save(ShotPath);

@@ -1,6 +1,7 @@
 // The headless runner's sound output step.
 #include "tools/headless/sound_stream.h"
 
+#include "cart/file_rules.h"
 #include "host/options.h"
 #include "sound/wav_recorder.h"
 
@@ -31,8 +32,9 @@ void UseSoundStream(Runner& runner, const SoundDevice* device, void (*pace)(int)
         Pace(frame);
     });
     runner.Reports.push_back([] {
-        FinishWavRecording();
+        const bool stored = FinishWavRecording();
+        if (!stored) RunnerError("cannot store sound recording: %s", FileErrorText().c_str());
         CloseSoundOutput();
-        return true;
+        return stored;
     });
 }

@@ -1,24 +1,28 @@
 // Save states, input movies and scripted keys for the headless runner.
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "cart/keypad.h"
 #include "cart/movie.h"
+#include "cart/file_rules.h"
 #include "cart/savestate.h"
+#include "tools/headless/exit_status.h"
 #include "tools/headless/runner.h"
 
 namespace {
 
 bool ParseKeys(Runner& r, char** args) {
     const std::string path = args[0];
-    std::ifstream in(path);
-    if (!in) {
-        RunnerError("cannot read key file: %s", path.c_str());
+    std::vector<uint8_t> text;
+    uint64_t size = 0;
+    if (!ReadInputFile(path.c_str(), SIZE_MAX, text, size)) {
+        RunnerError("cannot read key file: %s", FileErrorText().c_str());
         return false;
     }
+    std::istringstream in(std::string(text.begin(), text.end()));
     // FRAME HEXMASK per line: the mask (in HostKeys bit order) is held from
     // that frame on.
     auto keys = std::make_shared<std::map<int, uint16_t>>();
@@ -50,7 +54,7 @@ bool ParseLoadState(Runner& r, char** args) {
     const std::string path = args[0];
     r.BeforeRun.push_back([path] {
         if (LoadState(path.c_str(), 0)) return true;
-        RunnerError("cannot load state: %s", path.c_str());
+        RunnerError("cannot load state: %s", FileErrorText().c_str());
         return false;
     });
     return true;
@@ -60,7 +64,7 @@ bool ParseSaveState(Runner& r, char** args) {
     const std::string path = args[0];
     r.Reports.push_back([path] {
         if (SaveState(path.c_str(), 0)) return true;
-        RunnerError("cannot save state: %s", path.c_str());
+        RunnerError("cannot save state: %s", FileErrorText().c_str());
         return false;
     });
     return true;
@@ -69,12 +73,23 @@ bool ParseSaveState(Runner& r, char** args) {
 bool ParseMovie(Runner& r, const std::string& path, int mode) {
     r.BeforeRun.push_back([path, mode] {
         if (MovieStart(path.c_str(), mode)) return true;
-        RunnerError("cannot %s movie: %s", mode == MovieRecording ? "record" : "play", path.c_str());
+        RunnerError("cannot %s movie: %s", mode == MovieRecording ? "record" : "play", FileErrorText().c_str());
         return false;
     });
+    // A movie found damaged stops where the damage is: said at that frame,
+    // and the run counts as one whose input could not be loaded.
+    if (mode == MoviePlaying)
+        r.AfterFrame.push_back([said = false](int frame) mutable {
+            if (said || MovieDamaged.Path.empty()) return;
+            said = true;
+            RunnerError("movie damaged, playback stopped at frame %d: %s", frame,
+                        FileErrorText(MovieDamaged).c_str());
+            RaiseExitStatus(ExitRefused);
+        });
     r.Reports.push_back([] {
-        MovieStop();
-        return true;
+        if (MovieStop()) return true;
+        RunnerError("cannot store movie: %s", FileErrorText().c_str());
+        return false;
     });
     return true;
 }

@@ -4,6 +4,7 @@
 // playback would have asked for, from the first 7 queued at once onwards.
 #include <array>
 
+#include "cart/file_rules.h"
 #include "sound/wav_recorder.h"
 #include "tools/headless/sound_stream.h"
 
@@ -43,7 +44,7 @@ bool ParseWav(Runner& r, char** args) {
     UseSoundStream(r, &VirtualDevice, PlayEveryOtherFrame, false);
     r.BeforeRun.push_back([path] {
         if (StartWavRecording(path.c_str())) return true;
-        RunnerError("cannot create sound recording: %s", path.c_str());
+        RunnerError("cannot create sound recording: %s", FileErrorText().c_str());
         return false;
     });
     return true;

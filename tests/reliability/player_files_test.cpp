@@ -1,0 +1,220 @@
+// The player's files over their whole life: a save file larger than the save
+// memory is never shrunk, recordings replace an older file only once they
+// are complete, a damaged movie stops where the damage is, interrupted stores
+// leave nothing behind for long, and a store keeps the file's permissions.
+#include <sys/stat.h>
+
+#include <random>
+
+#include "cart/movie.h"
+#include "cart/safe_file.h"
+#include "reliability_fixture.h"
+#include "sound/sound.h"
+#include "sound/wav_recorder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerFiles : public ReliabilityTest {
+protected:
+    void TearDown() override {
+        MovieStop();
+        FinishWavRecording();
+        ReliabilityTest::TearDown();
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// --- A save file larger than the save memory ----------------------------------
+
+TEST_F(PlayerFiles, LargerSaveFileLoadsWhatFitsAndIsNeverWritten) {
+    const Bytes large = Noise(2 * CartRamSize, 70);  // a 128 KB Flash save from elsewhere
+    const std::string save = WriteFile("game.sav", large);
+    WriteFile("game.gba", Noise(0x400, 71));
+    WriteFile("other.gba", Noise(0x400, 72));
+
+    // Loaded as far as it fits, and not marked changed: a cartridge that
+    // never writes save memory leaves it alone, without a word.
+    ASSERT_TRUE(LoadRom(PathOf("game.gba").c_str()));
+    EXPECT_EQ(Bytes(CartRam, CartRam + CartRamSize), Bytes(large.begin(), large.begin() + CartRamSize));
+    EXPECT_FALSE(SaveDirty);
+    ASSERT_TRUE(LoadRom(PathOf("game.gba").c_str()));
+    EXPECT_TRUE(LoggedLines.empty());
+    EXPECT_TRUE(ShownBoxes.empty());
+
+    // A game that writes: the store writes nothing over it and says so,
+    // and another cartridge still loads (trying again could not help).
+    CartRam[0] ^= 0xFF;
+    SaveDirty = 1;
+    EXPECT_TRUE(LoadRom(PathOf("other.gba").c_str()));
+    EXPECT_EQ(SaveStoreRefused, 0);
+    ASSERT_EQ(LoggedLines.size(), 1u);
+    EXPECT_NE(LoggedLines[0].find(save), std::string::npos) << LoggedLines[0];
+    ASSERT_EQ(ShownBoxes.size(), 1u);
+    EXPECT_EQ(ShownBoxes[0].rfind("Wrenhollowgate|", 0), 0u);
+    EXPECT_NE(ShownBoxes[0].find("131072"), std::string::npos) << ShownBoxes[0];
+
+    // Two more "runs" later the whole file is still there, and no backup
+    // generation has replaced it.
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(LoadRom(PathOf("game.gba").c_str()));
+        SaveDirty = 1;
+        EXPECT_FALSE(StoreSaveMemory());
+    }
+    EXPECT_EQ(ReadBytes(save), large);
+    EXPECT_FALSE(fs::exists(save + ".bak"));
+}
+
+// --- Recordings replace the old file only when complete -----------------------
+
+// Random keys on every frame: one record per frame.
+void RecordFrames(int frames, uint32_t seed) {
+    std::mt19937 random(seed);
+    for (int i = 0; i < frames; ++i) MovieRecordStep(static_cast<uint16_t>(random() & 0x3FF));
+}
+
+// A whole recording of that many frames.
+void RecordMovie(const std::string& path, int frames, uint32_t seed) {
+    ASSERT_TRUE(MovieStart(path.c_str(), MovieRecording));
+    RecordFrames(frames, seed);
+    ASSERT_TRUE(MovieStop());
+}
+
+TEST_F(PlayerFiles, ARecordingKeepsTheOldMovieUntilItIsComplete) {
+    const std::string path = PathOf("game.wgm");
+    RecordMovie(path, 100, 1);
+    const Bytes old = ReadBytes(path);
+
+    // While a new recording runs, the old movie is whole.
+    ASSERT_TRUE(MovieStart(path.c_str(), MovieRecording));
+    RecordFrames(20000, 2);
+    EXPECT_EQ(ReadBytes(path), old);
+    // The disk fills before the end: the old movie stays, nothing is left.
+    EXPECT_FALSE(WithFileSizeLimit(4096, [] {
+        RecordFrames(20000, 3);
+        return MovieStop();
+    }));
+    EXPECT_NE(LastFileError.Path.find("game.wgm"), std::string::npos);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"game.wgm"});
+
+    // A complete recording replaces it.
+    RecordMovie(path, 10, 4);
+    EXPECT_NE(ReadBytes(path), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"game.wgm"});
+}
+
+TEST_F(PlayerFiles, ASoundRecordingKeepsTheOldFileUntilItIsComplete) {
+    const std::string path = PathOf("game.wav");
+    const Bytes old = Noise(1000, 73);
+    WriteFile("game.wav", old);
+    const std::vector<uint8_t> block(MixBufferBytes, 0x11);
+
+    ASSERT_TRUE(StartWavRecording(path.c_str()));
+    for (int i = 0; i < 3; ++i) AppendWavBlock(block.data());
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(WithFileSizeLimit(8192, [&] {
+        for (int i = 0; i < 3; ++i) AppendWavBlock(block.data());
+        return FinishWavRecording();
+    }));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"game.wav"});
+
+    ASSERT_TRUE(StartWavRecording(path.c_str()));
+    AppendWavBlock(block.data());
+    ASSERT_TRUE(FinishWavRecording());
+    EXPECT_EQ(ReadBytes(path).size(), 44 + MixBufferBytes);
+}
+
+// --- A damaged movie ------------------------------------------------------------
+
+struct Damage {
+    const char* Name;
+    void (*Apply)(Bytes& gzip);
+};
+
+const Damage Damages[] = {
+    // The stream's check value no longer matches what it holds.
+    {"BadCheck", [](Bytes& gzip) { gzip[gzip.size() - 8] ^= 0x5A; }},
+    // Key records changed inside the compressed data.
+    {"FlippedRecords", [](Bytes& gzip) {
+         for (size_t i = gzip.size() - 2000; i < gzip.size() - 1900; ++i) gzip[i] ^= 0xFF;
+     }},
+    // The end of the file is missing.
+    {"CutShort", [](Bytes& gzip) { gzip.resize(gzip.size() - 1000); }},
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.Name; }
+
+class DamagedMovie : public PlayerFiles, public ::testing::WithParamInterface<Damage> {};
+
+// Plays a movie to its end through the latch's step; returns the frames played.
+int PlayToEnd(const std::string& path) {
+    if (!MovieStart(path.c_str(), MoviePlaying)) return -1;
+    int frames = 0;
+    while (MoviePlaybackStep()) ++frames;
+    return frames;
+}
+
+TEST_P(DamagedMovie, StopsAtTheDamageAndSaysSo) {
+    // Records far beyond the first block, so the damage lies well after the
+    // state part.
+    const std::string path = PathOf("game.wgm");
+    RecordMovie(path, 40000, 5);
+    const int whole = PlayToEnd(path);
+    EXPECT_TRUE(MovieDamaged.Path.empty());
+    EXPECT_TRUE(LoggedLines.empty());
+
+    Bytes gzip = ReadBytes(path);
+    GetParam().Apply(gzip);
+    const std::string damaged = WriteFile("damaged.wgm", gzip);
+    const int played = PlayToEnd(damaged);
+    ASSERT_GE(played, 0) << FileErrorText();
+    EXPECT_LT(played, whole);
+    EXPECT_GT(played, 8192);  // the first blocks of records were whole
+    EXPECT_EQ(MovieState, MovieNone);
+    EXPECT_EQ(MovieDamaged.Path, damaged);
+    EXPECT_EQ(MovieDamaged.Reason, DamagedStreamReason);
+    ASSERT_EQ(LoggedLines.size(), 1u);
+    EXPECT_NE(LoggedLines[0].find(damaged), std::string::npos) << LoggedLines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedMovie, ::testing::ValuesIn(Damages),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// --- What interrupted stores leave, and permissions ------------------------------
+
+TEST_F(PlayerFiles, AStoreRemovesWhatInterruptedStoresOfItsFileLeft) {
+    const Bytes bytes = Noise(64, 74);
+    for (const char* name : {"game.sav.tmpAb12Cd", "game.sav.bak.tmpXy34Zw", "game.sav.tmpfoo", "other.sav.tmpAb12Cd",
+                             "game.sav.tmpAb12Cd.keep"})
+        WriteFile(name, bytes);
+    fs::create_directory(PathOf("game.sav.tmpDir123"));  // not a file a store makes
+    ASSERT_TRUE(WriteFileSafely(PathOf("game.sav").c_str(), bytes.data(), bytes.size(), OldFile::KeepBackup));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"game.sav", "game.sav.tmpAb12Cd.keep", "game.sav.tmpDir123",
+                                                 "game.sav.tmpfoo", "other.sav.tmpAb12Cd"}));
+}
+
+TEST_F(PlayerFiles, AStoreThroughALinkKeepsTheLinkAndTheTargetsPermissions) {
+    const Bytes bytes = Noise(64, 75);
+    fs::create_directory(PathOf("synced"));
+    WriteFile("synced/game.sav", Noise(64, 76));
+    chmod(PathOf("synced/game.sav").c_str(), 0600);
+    fs::create_symlink("synced/game.sav", PathOf("game.sav"));
+
+    ASSERT_TRUE(WriteFileSafely(PathOf("game.sav").c_str(), bytes.data(), bytes.size(), OldFile::KeepBackup));
+    EXPECT_TRUE(fs::is_symlink(PathOf("game.sav")));
+    EXPECT_EQ(ReadBytes(PathOf("synced/game.sav")), bytes);
+    EXPECT_TRUE(fs::exists(PathOf("synced/game.sav.bak")));  // the backup lies beside the target
+    struct stat info;
+    ASSERT_EQ(stat(PathOf("synced/game.sav").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+}  // namespace
