@@ -79,12 +79,12 @@ bool SwitchInterpreter(int32_t& remaining) {
     return true;
 }
 
-bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining) {
+bool ReturnFromException(uint32_t result, bool endsHandler, int32_t& remaining) {
     CpuState.Pc = result;
     SwitchMode(CpuState.SpsrBank[CpuState.Cpsr & 0x1F]);
     // The handler has ended before the interrupted code resumes, also when
     // that code resumes in a nested THUMB interpreter.
-    if (fromSubs) IrqReady = 1;
+    if (endsHandler) IrqReady = 1;
     if (CpuState.Cpsr & FlagT) {
         CpuState.ThumbState = 1;
         CurrentInterpreter = RunThumb;

@@ -82,9 +82,10 @@ void SwitchMode(uint32_t newCpsr);
 // budget - remaining at once. The caller recomputes its cost afterwards.
 bool SwitchInterpreter(int32_t& remaining);
 
-// The exception return of MOVS PC, Rm and SUBS PC, LR, #imm. Returns false
-// when the interpreter must return at once (nesting limit).
-bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining);
+// The exception return of MOVS PC, Rm, SUBS PC, LR, #imm and of a block load
+// with S that lists R15; endsHandler marks the end of an interrupt handler.
+// Returns false when the interpreter must return at once (nesting limit).
+bool ReturnFromException(uint32_t result, bool endsHandler, int32_t& remaining);
 
 // SWI with a system ROM loaded: enters the supervisor vector at 0x08.
 void EnterSystemCall(uint32_t returnAddress);

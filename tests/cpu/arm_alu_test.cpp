@@ -44,6 +44,11 @@ const AluCase AluCases[] = {
     {"ands r0, r0, #0xF0000000 sets C", 0xE210020F, 0xFFFFFFFF, 0, 0, 0, 0xF0000000, N | C},
     {"movs r0, #0xF0000000 leaves C clear", 0xE3B0020F, 0, 0, 0, 0, 0xF0000000, N},
     {"movs r0, #0xF0000000 leaves C set", 0xE3B0020F, 0, 0, 0, C | V, 0xF0000000, N | C | V},
+    // ORRS and MVNS with an immediate: C from a rotation, kept without one.
+    {"orrs r0, r1, #0x80000000 sets C from the rotation", 0xE3910102, 0, 1, 0, V, 0x80000001, N | C | V},
+    {"orrs r0, r1, #1 keeps C", 0xE3910001, 0, 0, 0, C, 1, C},
+    {"mvns r0, #0", 0xE3F00000, 5, 0, 0, 0, 0xFFFFFFFF, N},
+    {"mvns r0, #0xFF000000 sets C from the rotation", 0xE3F004FF, 0, 0, 0, 0, 0x00FFFFFF, C},
     // Logical operations keep V.
     {"orrs r0, r1, r2", 0xE1910002, 0, 0x80000000, 1, V, 0x80000001, N | V},
     {"eors r0, r1, r2", 0xE0310002, 0, 0xFF, 0xFF, 0, 0, Z},
@@ -178,6 +183,45 @@ TEST_F(ArmMachine, UmullsSetsNAndZFromTheWholeProduct) {
     Step();
     EXPECT_EQ(Flags(), Z | C | V);
 }
+
+struct LongFlagsCase {
+    const char* Text;
+    uint32_t Opcode;  // r0 low, r1 high, r2 x r3
+    uint32_t R0, R1, R2, R3;
+    uint32_t Low, High, FlagsOut;  // C and V come in set and stay
+};
+
+// N is bit 63 and Z the whole 64-bit result, for every long form with S.
+const LongFlagsCase LongFlagsCases[] = {
+    {"umlals: low word 0, high word not", 0xE0B10392, 0, 0, 0x80000000, 2, 0, 1, C | V},
+    {"umlals: the sum wraps to 0", 0xE0B10392, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1, 0xFFFFFFFF, N | C | V},
+    {"umlals: 0 + 0", 0xE0B10392, 0, 0, 5, 0, 0, 0, Z | C | V},
+    {"smulls: negative product", 0xE0D10392, 7, 7, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
+    {"smulls: zero product", 0xE0D10392, 7, 7, 0x12345678, 0, 0, 0, Z | C | V},
+    {"smulls: high word only", 0xE0D10392, 0, 0, 0x40000000, 4, 0, 1, C | V},
+    {"smlals: accumulates to 0", 0xE0F10392, 2, 0, 0xFFFFFFFE, 1, 0, 0, Z | C | V},
+    {"smlals: accumulates negative", 0xE0F10392, 0, 0, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
+};
+
+class ArmLongFlags : public ArmMachine, public ::testing::WithParamInterface<LongFlagsCase> {};
+
+TEST_P(ArmLongFlags, ResultAndFlags) {
+    const LongFlagsCase& c = GetParam();
+    Program({c.Opcode});
+    CpuState.R[0] = c.R0;
+    CpuState.R[1] = c.R1;
+    CpuState.R[2] = c.R2;
+    CpuState.R[3] = c.R3;
+    SetFlags(C | V | (c.FlagsOut & Z ? N : Z));  // start from the flags the result must clear
+    Step();
+    EXPECT_EQ(CpuOk, 1) << c.Text;
+    EXPECT_EQ(CpuState.R[0], c.Low) << c.Text;
+    EXPECT_EQ(CpuState.R[1], c.High) << c.Text;
+    EXPECT_EQ(Flags(), c.FlagsOut) << c.Text;
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4) << c.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmLongFlags, ::testing::ValuesIn(LongFlagsCases));
 
 TEST_F(ArmMachine, MultiplyIntoPcOnlyWritesTheRegister) {
     Program({0xE00F0291});  // mul pc, r1, r2
