@@ -48,7 +48,28 @@ void Push(uint32_t value) {
 
 }  // namespace
 
-int32_t RunCpu(int32_t budget) { return CurrentInterpreter(budget); }
+int32_t CpuLoadRemaining = 0;
+
+namespace {
+
+int32_t CallBudget = 0;
+bool InCall = false;
+
+}  // namespace
+
+int32_t RunCpu(int32_t budget) {
+    CallBudget = budget;
+    CpuLoadRemaining = budget;
+    InCall = true;
+    const int32_t used = CurrentInterpreter(budget);
+    InCall = false;
+    return used;
+}
+
+int32_t CpuCyclesIntoCall() {
+    if (!InCall || CpuLoadRemaining >= CallBudget) return 0;
+    return CallBudget - CpuLoadRemaining;
+}
 
 void SwitchMode(uint32_t newCpsr) {
     const uint32_t oldMode = CpuState.Cpsr & 0x1F;

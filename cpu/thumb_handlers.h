@@ -348,6 +348,14 @@ constexpr bool ThumbUnemulatedByte(uint32_t h) {
            (h >= 0xE8 && h <= 0xEF);
 }
 
+// Whether the handler of high byte H loads data from an address a game
+// computes (the register and immediate offsets and LDMIA), which may name a
+// timer counter: the loop publishes its remaining budget before them.
+template <uint32_t H>
+inline constexpr bool ThumbLoadsData = (H >= 0x56 && H < 0x60) || (H >= 0x68 && H < 0x70) ||
+                                       (H >= 0x78 && H < 0x80) || (H >= 0x88 && H < 0x90) ||
+                                       (H >= 0xC8 && H < 0xD0);
+
 // Whether the handler of high byte H reads CpuState.Pc (the address of the
 // instruction): the high-register operations and BX, the PC-relative load
 // and address, SWI, the branches and the encodings reported as not emulated.
