@@ -116,9 +116,14 @@ bool ReturnFromException(uint32_t result, bool endsHandler, int32_t& remaining) 
     return true;
 }
 
+// The processor masks interrupts on entering the system ROM's service
+// handler: until the handler has saved its return address and status, an
+// interrupt whose handler called a service of its own would overwrite them
+// (and return the interrupted program into the wrong mode).
 void EnterSystemCall(uint32_t returnAddress) {
     CpuState.SpsrBank[ModeSupervisor] = CpuState.Cpsr;
     EnterExceptionMode(ModeSupervisor);
+    CpuState.Cpsr |= FlagI;
     CpuState.R[14] = returnAddress;
     CpuState.ThumbState = 0;
     CurrentInterpreter = RunArm;

@@ -224,9 +224,17 @@ TEST_F(ArmMachine, SoftwareInterruptEntersTheSystemRom) {
     EXPECT_EQ(Step(), ArmCycleCost[0]);
     EXPECT_EQ(CpuState.Pc, 0x08u);
     EXPECT_EQ(CpuState.SpsrBank[ModeSupervisor], before);
-    EXPECT_EQ(CpuState.Cpsr, ModeSupervisor);
+    EXPECT_EQ(CpuState.Cpsr, FlagI | ModeSupervisor);  // interrupts masked until the handler saved its state
     EXPECT_EQ(CpuState.R[14], CodeAt + 4);
     EXPECT_EQ(CpuState.R[13], 0x03007FE0u);
+
+    // An interrupt pending at that moment waits for the handler to unmask it.
+    IoStore16(0x200, 1);
+    IoStore16(0x202, 1);
+    IoRegs[0x208] = 1;
+    ServiceInterrupts();
+    EXPECT_EQ(Mode(), ModeSupervisor);
+    EXPECT_EQ(CpuState.Pc, 0x08u);
 }
 
 TEST_F(ArmMachine, SoftwareInterruptFromSupervisorKeepsTheReturnAddress) {
