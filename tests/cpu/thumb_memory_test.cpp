@@ -111,6 +111,22 @@ TEST_F(ThumbMemory, SpRelativeStoreAndLoad) {
     EXPECT_EQ(R(13), Data);
 }
 
+TEST_F(ThumbMemory, PopAndLoadMultipleReadAlignedWords) {
+    // SP-relative word loads rotate; the block loads take no part of the low
+    // two address bits and do not rotate.
+    Place(WorkRamBase, {LdrSp(0, 0), Pop(0x06, false), Ldmia(3, 0x30)});
+    R(13) = Data + 1;
+    R(3) = Data + 6;
+    Steps(3);
+    EXPECT_EQ(R(0), 0x11443322u);
+    EXPECT_EQ(R(1), 0x44332211u);
+    EXPECT_EQ(R(2), 0x88776655u);
+    EXPECT_EQ(R(13), Data + 9);
+    EXPECT_EQ(R(4), 0x88776655u);
+    EXPECT_EQ(R(5), 0x80017F80u);
+    EXPECT_EQ(R(3), Data + 14);
+}
+
 TEST_F(ThumbMemory, LoadsUseReadHooksAndStoresUseWriteHooks) {
     // The null region's hook reads 0 whatever its buffer holds.
     NullByte[0] = 0x5A;
