@@ -141,6 +141,7 @@ struct MultiplyCase {
     uint32_t Opcode;  // destination registers r0 (low / single) and r1 (high)
     uint32_t R0, R1, R2, R3;
     uint32_t Low, High;
+    uint32_t FlagsOut = N | Z | C | V;  // all four come in set; without S they stay
 };
 
 const MultiplyCase MultiplyCases[] = {
@@ -150,6 +151,15 @@ const MultiplyCase MultiplyCases[] = {
     {"umlal r0, r1, r2, r3", 0xE0A10392, 0xFFFFFFFF, 0, 1, 1, 0, 1},
     {"smull r0, r1, r2, r3", 0xE0C10392, 0, 0, 0xFFFFFFFE, 3, 0xFFFFFFFA, 0xFFFFFFFF},
     {"smlal r0, r1, r2, r3", 0xE0E10392, 10, 0, 0xFFFFFFFF, 2, 8, 0},
+    // The long forms with S: N is bit 63 and Z the whole 64-bit result; C, V stay.
+    {"umlals: low word 0, high word not", 0xE0B10392, 0, 0, 0x80000000, 2, 0, 1, C | V},
+    {"umlals: the sum wraps to 0", 0xE0B10392, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1, 0xFFFFFFFF, N | C | V},
+    {"umlals: 0 + 0", 0xE0B10392, 0, 0, 5, 0, 0, 0, Z | C | V},
+    {"smulls: negative product", 0xE0D10392, 7, 7, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
+    {"smulls: zero product", 0xE0D10392, 7, 7, 0x12345678, 0, 0, 0, Z | C | V},
+    {"smulls: high word only", 0xE0D10392, 0, 0, 0x40000000, 4, 0, 1, C | V},
+    {"smlals: accumulates to 0", 0xE0F10392, 2, 0, 0xFFFFFFFE, 1, 0, 0, Z | C | V},
+    {"smlals: accumulates negative", 0xE0F10392, 0, 0, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
 };
 
 class ArmMultiply : public ArmMachine, public ::testing::WithParamInterface<MultiplyCase> {};
@@ -165,7 +175,9 @@ TEST_P(ArmMultiply, Products) {
     Step();
     EXPECT_EQ(CpuState.R[0], c.Low) << c.Text;
     EXPECT_EQ(CpuState.R[1], c.High) << c.Text;
-    EXPECT_EQ(Flags(), N | Z | C | V) << c.Text;  // no S: flags untouched
+    EXPECT_EQ(Flags(), c.FlagsOut) << c.Text;
+    EXPECT_EQ(CpuOk, 1) << c.Text;
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4) << c.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArmMultiply, ::testing::ValuesIn(MultiplyCases));
@@ -183,45 +195,6 @@ TEST_F(ArmMachine, UmullsSetsNAndZFromTheWholeProduct) {
     Step();
     EXPECT_EQ(Flags(), Z | C | V);
 }
-
-struct LongFlagsCase {
-    const char* Text;
-    uint32_t Opcode;  // r0 low, r1 high, r2 x r3
-    uint32_t R0, R1, R2, R3;
-    uint32_t Low, High, FlagsOut;  // C and V come in set and stay
-};
-
-// N is bit 63 and Z the whole 64-bit result, for every long form with S.
-const LongFlagsCase LongFlagsCases[] = {
-    {"umlals: low word 0, high word not", 0xE0B10392, 0, 0, 0x80000000, 2, 0, 1, C | V},
-    {"umlals: the sum wraps to 0", 0xE0B10392, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1, 0xFFFFFFFF, N | C | V},
-    {"umlals: 0 + 0", 0xE0B10392, 0, 0, 5, 0, 0, 0, Z | C | V},
-    {"smulls: negative product", 0xE0D10392, 7, 7, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
-    {"smulls: zero product", 0xE0D10392, 7, 7, 0x12345678, 0, 0, 0, Z | C | V},
-    {"smulls: high word only", 0xE0D10392, 0, 0, 0x40000000, 4, 0, 1, C | V},
-    {"smlals: accumulates to 0", 0xE0F10392, 2, 0, 0xFFFFFFFE, 1, 0, 0, Z | C | V},
-    {"smlals: accumulates negative", 0xE0F10392, 0, 0, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
-};
-
-class ArmLongFlags : public ArmMachine, public ::testing::WithParamInterface<LongFlagsCase> {};
-
-TEST_P(ArmLongFlags, ResultAndFlags) {
-    const LongFlagsCase& c = GetParam();
-    Program({c.Opcode});
-    CpuState.R[0] = c.R0;
-    CpuState.R[1] = c.R1;
-    CpuState.R[2] = c.R2;
-    CpuState.R[3] = c.R3;
-    SetFlags(C | V | (c.FlagsOut & Z ? N : Z));  // start from the flags the result must clear
-    Step();
-    EXPECT_EQ(CpuOk, 1) << c.Text;
-    EXPECT_EQ(CpuState.R[0], c.Low) << c.Text;
-    EXPECT_EQ(CpuState.R[1], c.High) << c.Text;
-    EXPECT_EQ(Flags(), c.FlagsOut) << c.Text;
-    EXPECT_EQ(CpuState.Pc, CodeAt + 4) << c.Text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ArmLongFlags, ::testing::ValuesIn(LongFlagsCases));
 
 TEST_F(ArmMachine, MultiplyIntoPcOnlyWritesTheRegister) {
     Program({0xE00F0291});  // mul pc, r1, r2

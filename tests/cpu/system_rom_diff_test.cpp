@@ -146,6 +146,13 @@ void RunLength(Rng& rng, uint32_t size) {
     }
 }
 
+// Random differences of size bytes for the unfilter services.
+void Filtered(Rng& rng, uint8_t type, uint32_t size, uint32_t to) {
+    Header(In, type, size);
+    Fill(rng, In + 4, size);
+    Regs(In, to, 0);
+}
+
 // Any dividend, of any magnitude; a positive divisor. With a negative
 // divisor the replacement system ROM gives the remainder the sign of the
 // quotient instead of the dividend's.
@@ -213,30 +220,10 @@ const std::vector<Service>& Services() {
              Regs(In, 0x06000000, 0);
          },
          0, 0},
-        {"Diff8bitUnFilterWram", 0x16,
-         [](Rng& rng) {
-             const uint32_t size = Pick(rng, 1, 300);
-             Header(In, 0x81, size);
-             Fill(rng, In + 4, size);
-             Regs(In, Out, 0);
-         },
-         0, 0},
-        {"Diff8bitUnFilterVram", 0x17,
-         [](Rng& rng) {
-             const uint32_t size = 2 * Pick(rng, 1, 150);
-             Header(In, 0x81, size);
-             Fill(rng, In + 4, size);
-             Regs(In, 0x06000000, 0);
-         },
-         0, 0},
-        {"Diff16bitUnFilter", 0x18,
-         [](Rng& rng) {
-             const uint32_t size = 2 * Pick(rng, 1, 150);
-             Header(In, 0x82, size);
-             Fill(rng, In + 4, size);
-             Regs(In, Out, 0);
-         },
-         0, 0},
+        {"Diff8bitUnFilterWram", 0x16, [](Rng& rng) { Filtered(rng, 0x81, Pick(rng, 1, 300), Out); }, 0, 0},
+        {"Diff8bitUnFilterVram", 0x17, [](Rng& rng) { Filtered(rng, 0x81, 2 * Pick(rng, 1, 150), 0x06000000); }, 0,
+         0},
+        {"Diff16bitUnFilter", 0x18, [](Rng& rng) { Filtered(rng, 0x82, 2 * Pick(rng, 1, 150), Out); }, 0, 0},
     };
     return services;
 }
