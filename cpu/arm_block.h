@@ -29,9 +29,10 @@ struct BlockOutcome {
 //
 // Write-back after a load that lists the base: LDMIA! and the forms with S
 // leave the loaded value; LDMDB! and LDMIB! (0x93, 0x9B) write the final
-// address. LDMDA and LDMIB! (0x81, 0x9B) read through the bus.
+// address. LDMDA and LDMIB! (0x81, 0x9B) read through the bus. Words from
+// the I/O region show the live timer counters (the budget left places them).
 template <uint32_t B>
-[[gnu::noinline]] BlockOutcome BlockTransfer(uint32_t op, uint32_t pc) {
+[[gnu::noinline]] BlockOutcome BlockTransfer(uint32_t op, uint32_t pc, int32_t remaining) {
     constexpr bool Before = B & 0x10;
     constexpr bool Up = B & 0x08;
     constexpr bool S = B & 0x04;
@@ -63,7 +64,12 @@ template <uint32_t B>
         if (userBank && (i == 13 || i == 14))
             slot = i == 13 ? &CpuState.R13Bank[ModeUser] : &CpuState.R14Bank[ModeUser];
         const uint32_t aligned = address & ~3u;
-        if constexpr (Load) *slot = BusReads ? MemRead32(aligned) : DirectReadAligned32(aligned);
+        if constexpr (Load) {
+            if ((aligned >> 24) == IoSlot) [[unlikely]]
+                *slot = ArmLoadIo(aligned, 4, remaining);
+            else
+                *slot = BusReads ? MemRead32(aligned) : DirectReadAligned32(aligned);
+        }
         else MemWrite32(aligned, *slot);
         if constexpr (!Before) address += Step;
     }

@@ -69,8 +69,7 @@ template <uint32_t B>
     } else if constexpr (B < 0x80) {
         return SingleTransfer<B>(op, L);
     } else if constexpr (B < 0xA0) {
-        if constexpr (B & 1) CpuLoadRemaining = L.Remaining;
-        const BlockOutcome outcome = BlockTransfer<B>(op, L.Pc);
+        const BlockOutcome outcome = BlockTransfer<B>(op, L.Pc, L.Remaining);
         if (!outcome.Jumped) {
             L.Pc += 4;
             return true;

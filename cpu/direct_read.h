@@ -1,12 +1,11 @@
 // Direct reads of the region buffers through PageTable, without read hooks:
-// the ARM instruction fetch and every ARM data load use them. The data reads
-// of the I/O region are the exception: they see the live timer counters.
+// the ARM instruction fetch and the ARM data loads use them (the data loads
+// from the I/O region excepted, see ArmLoop::LoadData).
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#include "core/io.h"
 #include "core/memory.h"
 
 // An instruction word at any address. With bit 1 clear it is the aligned
@@ -25,12 +24,8 @@ inline uint32_t DirectFetch32(uint32_t a) {
 
 // The aligned word containing a: the block loads take no part of the low
 // two address bits.
-inline constexpr uint32_t IoSlot = 0x04;
-
 inline uint32_t DirectReadAligned32(uint32_t a) {
     const uint32_t slot = a >> 24;
-    if (slot == IoSlot) [[unlikely]]
-        return IoReadBytes(a & PageTable.Mask[slot] & ~3u, 4);
     return Load32(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~3u));
 }
 
@@ -43,14 +38,10 @@ inline uint32_t DirectRead32(uint32_t a) {
 // The halfword containing a (an odd address reads the halfword below it).
 inline uint16_t DirectRead16(uint32_t a) {
     const uint32_t slot = a >> 24;
-    if (slot == IoSlot) [[unlikely]]
-        return static_cast<uint16_t>(IoReadBytes(a & PageTable.Mask[slot] & ~1u, 2));
     return Load16(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~1u));
 }
 
 inline uint8_t DirectRead8(uint32_t a) {
     const uint32_t slot = a >> 24;
-    if (slot == IoSlot) [[unlikely]]
-        return IoReadByte(a & PageTable.Mask[slot]);
     return PageTable.Base[slot][a & PageTable.Mask[slot]];
 }
