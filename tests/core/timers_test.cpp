@@ -201,6 +201,20 @@ TEST_F(Timers, ProcessorReadsSeeTheCountAtThatPointOfTheLine) {
     }
 }
 
+TEST_F(Timers, StepwiseRunsReadTheCountInsideThePhase) {
+    // The stepwise loops advance the clock to the end of a phase when it
+    // begins; a read while they run the processor must still see its own
+    // moment: five instructions of one cycle after the start of the line.
+    for (uint32_t i = 0; i < 5; ++i) Store32(PagePointer(0x03000000 + 4 * i), 0xE1A02002);  // mov r2, r2
+    Store32(PagePointer(0x03000014), 0xE1D100B0);                                        // ldrh r0, [r1]
+    Store32(PagePointer(0x03000018), 0xEAFFFFFE);                                        // b .
+    CpuState.Pc = 0x03000000;
+    CpuState.R[1] = 0x04000100;
+    Start(0, 0x1000, Enable);
+    RunFrameBudget(false, 8);
+    EXPECT_EQ(CpuState.R[0], 0x1005u);
+}
+
 TEST_F(Timers, DisabledTimerLetsTimePassUncounted) {
     Start(0, 0x0100, 0);
     Elapse(5000);
