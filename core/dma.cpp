@@ -16,18 +16,25 @@ uint32_t DmaLength = 0;
 
 namespace {
 
+// The address lines each channel decodes: channel 0's source and the
+// destinations of channels 0-2 have 27 bits (internal memory only), the
+// others 28 bits (the cartridge too). The bits above are not wired.
+constexpr uint32_t InternalAddressBits = 0x07FFFFFF, CartridgeAddressBits = 0x0FFFFFFF;
+
 struct ChannelShape {
     uint32_t Block;       // register block offset in IoRegs
     uint32_t MaxCount;    // a count of 0 means this many units
     uint32_t SrcRegions;  // mask applied to the source's top byte for the wrap size
     uint32_t DstRegions;
+    uint32_t SrcBits;  // the address bits the channel decodes
+    uint32_t DstBits;
 };
 
 constexpr std::array<ChannelShape, 4> Channels{{
-    {0x0B0, 0x4000, 0x7, 0x7},
-    {0x0BC, 0x4000, 0xF, 0x7},
-    {0x0C8, 0x4000, 0xF, 0x7},
-    {0x0D4, 0x10000, 0xF, 0xF},
+    {0x0B0, 0x4000, 0x7, 0x7, InternalAddressBits, InternalAddressBits},
+    {0x0BC, 0x4000, 0xF, 0x7, CartridgeAddressBits, InternalAddressBits},
+    {0x0C8, 0x4000, 0xF, 0x7, CartridgeAddressBits, InternalAddressBits},
+    {0x0D4, 0x10000, 0xF, 0xF, CartridgeAddressBits, CartridgeAddressBits},
 }};
 
 constexpr uint32_t Sad = 0, Dad = 4, CntL = 8, CntH = 10;
@@ -133,8 +140,8 @@ void MoveWords(Transfer& t) {
 int32_t RunTransfer(int ch, uint32_t block, uint16_t ctrl) {
     const ChannelShape& shape = Channels[ch];
     Transfer t;
-    t.Src = IoRead32(block + Sad);
-    t.Dst = IoRead32(block + Dad);
+    t.Src = IoRead32(block + Sad) & shape.SrcBits;
+    t.Dst = IoRead32(block + Dad) & shape.DstBits;
     t.SrcMask = WrapMask(t.Src, shape.SrcRegions);
     t.DstMask = WrapMask(t.Dst, shape.DstRegions);
     t.Count = IoRead16(block + CntL) & (shape.MaxCount - 1);

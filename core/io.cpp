@@ -13,6 +13,20 @@ bool InHBlank() { return IoRegs[Io::DISPSTAT] & 0x02; }
 
 }  // namespace
 
+uint8_t IoReadByte(uint32_t offset) {
+    if (offset >= 0x100 && offset <= 0x10F && !(offset & 2)) [[unlikely]] {
+        const uint16_t counter = TimerCounterNow(static_cast<int>((offset >> 2) & 3));
+        return static_cast<uint8_t>(offset & 1 ? counter >> 8 : counter);
+    }
+    return IoRegs[offset];
+}
+
+uint32_t IoReadBytes(uint32_t offset, uint32_t size) {
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(IoReadByte((offset + i) & (IoRegsSize - 1))) << (8 * i);
+    return v;
+}
+
 void IoWriteByte(uint32_t offset, uint8_t v) {
     switch (offset) {
     case 0x006:

@@ -19,3 +19,9 @@ inline constexpr uint32_t IME = 0x208;
 }  // namespace Io
 
 void IoWriteByte(uint32_t offset, uint8_t v);
+
+// The I/O region's read hook: the stored byte, except that the counters of
+// running timers show their count at the moment of the read.
+uint8_t IoReadByte(uint32_t offset);
+// size (1, 2 or 4) bytes from offset, little-endian, through IoReadByte.
+uint32_t IoReadBytes(uint32_t offset, uint32_t size);

@@ -99,6 +99,7 @@ bool MemoryAlloc() {
     WriteHooks[0x00] = ProtectedWriteSystemRom;
     ReadHooks[0x01] = NullRead;
     WriteHooks[0x01] = NullWrite;
+    ReadHooks[0x04] = IoReadByte;
     WriteHooks[0x04] = IoWriteByte;
     WriteHooks[0x05] = PaletteWriteHook;
     for (uint32_t slot : {0x08u, 0x0Au, 0x0Cu}) WriteHooks[slot] = ProtectedWriteCartRom;

@@ -20,6 +20,19 @@ int Bg2XReload = 0, Bg2YReload = 0, Bg3XReload = 0, Bg3YReload = 0;
 
 namespace {
 
+// The phased loops advance TotalCycles to the end of a phase when it begins
+// and then run the processor through it: while they run it, the clock stands
+// this many cycles behind TotalCycles.
+uint32_t PhaseLag = 0;
+
+// One processor step of a phased loop, with the clock placed inside the phase.
+int32_t RunPhaseStep() {
+    PhaseLag = static_cast<uint32_t>(PhaseCycles);
+    const int32_t used = RunCpu(1);
+    PhaseLag = 0;
+    return used;
+}
+
 inline uint8_t& DispStat() { return IoRegs[Io::DISPSTAT]; }
 inline uint8_t& VCount() { return IoRegs[Io::VCOUNT]; }
 
@@ -147,6 +160,8 @@ void RecoverPhase() {
 
 }  // namespace
 
+uint32_t MachineClockNow() { return TotalCycles - PhaseLag + CpuCyclesIntoCall(); }
+
 void RunFrame(bool draw) {
     DispStat() &= static_cast<uint8_t>(~(StatVBlank | StatHBlank));
     VCount() = 0;
@@ -177,7 +192,7 @@ int RunFrameBreakable(bool draw) {
     RecoverPhase();
     for (;;) {
         while (PhaseCycles > 0) {
-            PhaseCycles -= RunCpu(1);
+            PhaseCycles -= RunPhaseStep();
             if (AtBreakpoint()) return 1;
         }
         BeginPhase(draw);
@@ -190,7 +205,7 @@ int RunFrameBudget(bool draw, int budget) {
     for (;;) {
         while (PhaseCycles > 0) {
             if (budget <= 0) return FramePhase == FrameStart ? 1 : 0;
-            const int32_t used = RunCpu(1);
+            const int32_t used = RunPhaseStep();
             PhaseCycles -= used;
             budget -= used;
         }

@@ -34,6 +34,18 @@ bool Updating = false;
 
 uint32_t CounterOffset(int t) { return 0x100 + 4 * static_cast<uint32_t>(t); }
 
+bool CountsUp(int t, uint8_t ctrl) { return t >= 1 && (ctrl & CtrlCountUp); }
+
+// The counter value sum (the old counter plus the ticks since) takes once it
+// has wrapped; overflows are counted from the reload value, which also
+// places a counter that started below it correctly.
+uint16_t WrappedCounter(int t, uint64_t sum, uint32_t& overflows) {
+    const uint64_t r = TimerReload[t];
+    const uint64_t period = 0x10000 - r;
+    overflows = static_cast<uint32_t>((sum - r) / period);
+    return static_cast<uint16_t>(r + (sum - r) % period);
+}
+
 void UpdateTimer(int t) {
     const uint32_t elapsed = TotalCycles - TimerStamp[t];
     const uint8_t ctrl = IoRegs[CounterOffset(t) + 2];
@@ -42,7 +54,7 @@ void UpdateTimer(int t) {
         return;
     }
     uint32_t ticks, consumed;
-    if (t >= 1 && (ctrl & CtrlCountUp)) {
+    if (CountsUp(t, ctrl)) {
         ticks = TimerOverflows[t - 1];
         TimerOverflows[t - 1] = 0;
         consumed = elapsed;
@@ -58,13 +70,9 @@ void UpdateTimer(int t) {
         counter = static_cast<uint16_t>(sum);
     } else {
         if (ctrl & CtrlIrq) RequestInterrupt(IrqTimer0 + t);
-        // Overflows are counted from the reload value, which also places a
-        // counter that started below it correctly.
-        const uint64_t r = TimerReload[t];
-        const uint64_t period = 0x10000 - r;
-        const uint32_t n = static_cast<uint32_t>((sum - r) / period);
+        uint32_t n;
+        counter = WrappedCounter(t, sum, n);
         TimerOverflows[t] = n;
-        counter = static_cast<uint16_t>(r + (sum - r) % period);
         if (t <= 1) {
             const uint32_t feeds = n < MaxFifoFeedsPerUpdate ? n : MaxFifoFeedsPerUpdate;
             for (uint32_t i = 0; i < feeds; ++i) FifoTimerOverflow(t);
@@ -93,6 +101,23 @@ void TimerWrite(uint32_t offset, uint8_t v) {
     // The counter bytes are the live counter: writing TMxCNT_L sets it and the
     // reload value at once.
     IoRegs[offset] = v;
+}
+
+// What the update would make of the counter at this moment, without making
+// it: the stored counter plus the prescaler ticks since the timer's stamp,
+// wrapped at the reload value. The overflows themselves (interrupt, sound
+// FIFOs, count-up) stay with the update. A count-up timer moves only at
+// updates.
+uint16_t TimerCounterNow(int t) {
+    const uint16_t counter = IoRead16(CounterOffset(t));
+    const uint8_t ctrl = IoRegs[CounterOffset(t) + 2];
+    if (!(ctrl & CtrlEnable) || CountsUp(t, ctrl)) return counter;
+    const int32_t elapsed = static_cast<int32_t>(MachineClockNow() - TimerStamp[t]);
+    if (elapsed <= 0) return counter;
+    const uint64_t sum = uint64_t{counter} + static_cast<uint32_t>(elapsed) / PrescalerCycles[ctrl & 3];
+    if (sum <= 0xFFFF) return static_cast<uint16_t>(sum);
+    uint32_t overflows;
+    return WrappedCounter(t, sum, overflows);
 }
 
 uint32_t TimerPeriod(int t) {

@@ -11,6 +11,8 @@
 void TimersUpdate();
 void TimerWrite(uint32_t offset, uint8_t v);
 uint32_t TimerPeriod(int t);
+// The counter of timer t as a read sees it now, between two updates.
+uint16_t TimerCounterNow(int t);
 void TimersReset();
 
 // Overflows found by each timer's last update (consumed by the next timer in

@@ -51,6 +51,18 @@
     return {value, rotation ? value >> 31 : CarryBit()};
 }
 
+// The exception return of MOVS PC, Rm, SUBS PC, LR, #imm and LDM with S and
+// R15: Cpsr from the SPSR, perhaps into THUMB. The SUBS form ends an
+// interrupt handler; the block load does when it leaves IRQ mode.
+inline bool ArmExceptionReturn(uint32_t target, ArmLoop& L, bool endsHandler) {
+    L.Store();
+    int32_t remaining = L.Remaining;
+    const bool goOn = ReturnFromException(target, endsHandler, remaining);
+    L.Remaining = remaining;
+    L.Reload();
+    return goOn;
+}
+
 // Data processing for bits 27-20 = B (operation in B bits 4-1, S in bit 0).
 // CMP without S in the immediate group (0x34) executes as CMPS.
 template <uint32_t B>
@@ -100,14 +112,7 @@ template <uint32_t B>
         L.Jump(result);
         // Only MOVS PC, Rm and SUBS PC, LR, #imm return from an exception;
         // every other S form just jumps with the flags set.
-        if constexpr (B == 0x1B || B == 0x25) {
-            L.Store();
-            int32_t remaining = L.Remaining;
-            const bool goOn = ReturnFromException(result, B == 0x25, remaining);
-            L.Remaining = remaining;
-            L.Reload();
-            return goOn;
-        }
+        if constexpr (B == 0x1B || B == 0x25) return ArmExceptionReturn(result, L, B == 0x25);
         return true;
     }
 }

@@ -19,37 +19,34 @@ inline bool ArmUnemulated(uint32_t op, ArmLoop& L, bool clearIrqReady) {
 
 // Bits 7-4 = 1001 in the register group, B = bits 27-20. Registers: Rd
 // (or the high word) bits 19-16, Rn (or the low word) bits 15-12, Rs bits
-// 11-8, Rm bits 3-0. A destination of R15 only writes the register.
+// 11-8, Rm bits 3-0. A destination of R15 only writes the register. The long
+// forms with S set N from bit 63 and Z from the whole 64-bit result.
 template <uint32_t B>
 [[gnu::always_inline]] inline bool Multiply(uint32_t op, ArmLoop& L) {
-    if constexpr (B == 0x0B || B == 0x0D || B == 0x0F) {
-        return ArmUnemulated(op, L, false);  // UMLALS, SMULLS, SMLALS
+    const uint32_t hi = (op >> 16) & 15;
+    const uint32_t lo = (op >> 12) & 15;
+    const uint32_t rm = Reg(op & 15);
+    const uint32_t rs = Reg((op >> 8) & 15);
+    if constexpr (B <= 0x03) {
+        uint32_t r = rm * rs;
+        if constexpr (B >= 0x02) r += Reg(lo);
+        Reg(hi) = r;
+        if constexpr (B & 1) SetNz(r);
     } else {
-        const uint32_t hi = (op >> 16) & 15;
-        const uint32_t lo = (op >> 12) & 15;
-        const uint32_t rm = Reg(op & 15);
-        const uint32_t rs = Reg((op >> 8) & 15);
-        if constexpr (B <= 0x03) {
-            uint32_t r = rm * rs;
-            if constexpr (B >= 0x02) r += Reg(lo);
-            Reg(hi) = r;
-            if constexpr (B & 1) SetNz(r);
-        } else {
-            constexpr bool Signed = B >= 0x0C;
-            constexpr bool Accumulate = B == 0x0A || B == 0x0E;
-            uint64_t product = Signed ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(rm)) *
-                                                              static_cast<int32_t>(rs))
-                                      : static_cast<uint64_t>(rm) * rs;
-            if constexpr (Accumulate) product += (static_cast<uint64_t>(Reg(hi)) << 32) | Reg(lo);
-            Reg(lo) = static_cast<uint32_t>(product);
-            Reg(hi) = static_cast<uint32_t>(product >> 32);
-            if constexpr (B == 0x09)
-                CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ)) | (static_cast<uint32_t>(product >> 32) & FlagN) |
-                                (static_cast<uint32_t>(product == 0) << 30);
-        }
-        L.Pc += 4;
-        return true;
+        constexpr bool Signed = B >= 0x0C;
+        constexpr bool Accumulate = B & 0x02;
+        uint64_t product = Signed ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(rm)) *
+                                                          static_cast<int32_t>(rs))
+                                  : static_cast<uint64_t>(rm) * rs;
+        if constexpr (Accumulate) product += (static_cast<uint64_t>(Reg(hi)) << 32) | Reg(lo);
+        Reg(lo) = static_cast<uint32_t>(product);
+        Reg(hi) = static_cast<uint32_t>(product >> 32);
+        if constexpr (B & 1)
+            CpuState.Cpsr = (CpuState.Cpsr & ~(FlagN | FlagZ)) | (static_cast<uint32_t>(product >> 32) & FlagN) |
+                            (static_cast<uint32_t>(product == 0) << 30);
     }
+    L.Pc += 4;
+    return true;
 }
 
 // MRS: R[bits 15-12] := Cpsr or the current mode's SPSR (R15 only as a register).
@@ -69,6 +66,29 @@ template <bool Spsr>
         CpuState.Cpsr = (CpuState.Cpsr & 0x0FFFFFFFu) | (v & 0xF0000000u);
     else
         SwitchMode(v);
+    L.Pc += 4;
+    return true;
+}
+
+// MSR with an immediate (CPSR or SPSR): each bit of the field mask (bits
+// 19-16: flags, status, extension, control) replaces its byte of the status
+// word, so a mask of 0 changes nothing. In user mode the control byte of
+// CPSR stays. A new mode in the control byte banks R13 and R14; a T bit
+// written this way does not change the interpreter.
+template <bool Spsr>
+inline bool MoveImmediateToStatus(uint32_t op, ArmLoop& L) {
+    const uint32_t fields = (op >> 16) & 15;
+    uint32_t bytes = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        if (fields & (1u << i)) bytes |= 0xFFu << (8 * i);
+    const uint32_t v = ImmediateOperand(op).Value;
+    if constexpr (Spsr) {
+        uint32_t& spsr = CpuState.SpsrBank[CpuState.Cpsr & 0x1F];
+        spsr = (spsr & ~bytes) | (v & bytes);
+    } else {
+        if ((CpuState.Cpsr & 0x1F) == ModeUser) bytes &= ~0xFFu;
+        SwitchMode((CpuState.Cpsr & ~bytes) | (v & bytes));
+    }
     L.Pc += 4;
     return true;
 }

@@ -31,18 +31,12 @@ template <uint32_t B>
             return DataProcessing<B>(op, L, ShiftByImmediate(op));
 
     if constexpr (!Odd && !ImmediateOffset) {
-        if ((op & 0xFF0) == 0xB0) {
-            if constexpr (B == 0x02) return ArmUnemulated(op, L, false);  // STRH post-indexed with bit 21
-            else return HalfwordTransfer<B>(op, L);
-        }
+        if ((op & 0xFF0) == 0xB0) return HalfwordTransfer<B>(op, L);
     } else if constexpr (!Odd) {
         if ((op & 0xF0) == 0xB0) return HalfwordTransfer<B>(op, L);
     } else {
         const bool loadPattern = ImmediateOffset ? (op & 0x90) == 0x90 : (op & 0xF90) == 0x90;
-        if (loadPattern && !(MultiplyRow && multiplyPattern)) {
-            if constexpr (B == 0x13) return ArmUnemulated(op, L, false);  // pre-indexed by register with write-back
-            else return HalfwordTransfer<B>(op, L);
-        }
+        if (loadPattern && !(MultiplyRow && multiplyPattern)) return HalfwordTransfer<B>(op, L);
     }
 
     if constexpr (B == 0x10 || B == 0x14) {
@@ -65,28 +59,29 @@ template <uint32_t B>
     if constexpr (B < 0x20) {
         return RegisterGroup<B>(op, L);
     } else if constexpr (B < 0x40) {
-        // MSR with an immediate, TST without S, ORRS and MVNS with an immediate.
-        if constexpr (B == 0x30 || B == 0x32 || B == 0x36 || B == 0x39 || B == 0x3F)
+        // 0x30 (TST without S) is no instruction of this processor.
+        if constexpr (B == 0x30)
             return ArmUnemulated(op, L, true);
+        else if constexpr (B == 0x32 || B == 0x36)
+            return MoveImmediateToStatus<B == 0x36>(op, L);
         else
             return DataProcessing<B>(op, L, ImmediateOperand(op));
     } else if constexpr (B < 0x80) {
         return SingleTransfer<B>(op, L);
     } else if constexpr (B < 0xA0) {
-        if constexpr (!BlockFormEmulated(B)) {
-            return ArmUnemulated(op, L, true);
-        } else {
-            const BlockOutcome outcome = BlockTransfer<B>(op, L.Pc);
-            if (outcome.Jumped) L.Jump(outcome.Target);
-            else L.Pc += 4;
+        const BlockOutcome outcome = BlockTransfer<B>(op, L.Pc, L.Remaining);
+        if (!outcome.Jumped) {
+            L.Pc += 4;
             return true;
         }
+        L.Jump(outcome.Target);
+        if constexpr (B & 0x04)
+            if (outcome.Returns) return ArmExceptionReturn(outcome.Target, L, (CpuState.Cpsr & 0x1F) == ModeIrq);
+        return true;
     } else if constexpr (B < 0xC0) {
         return Branch<B>(op, L);
-    } else if constexpr (B >= 0xD0 && B < 0xE0) {
-        return ArmUnemulated(op, L, true);
     } else if constexpr (B < 0xF0) {
-        L.Pc += 4;  // coprocessor instructions do nothing
+        L.Pc += 4;  // coprocessor instructions do nothing: there is no coprocessor
         return true;
     } else {
         return SoftwareInterrupt(op, L);

@@ -2,8 +2,11 @@
 // on bits 27-20 into the handlers of arm_decode.h, and a constant cost per
 // instruction that is re-read only when execution jumps.
 #include <array>
+#include <bit>
 #include <cstring>
 
+#include "core/io.h"
+#include "core/memory.h"
 #include "cpu/alu.h"
 #include "cpu/arm_decode.h"
 #include "cpu/arm_loop.h"
@@ -15,6 +18,14 @@ namespace {
 constexpr char BadConditionMessage[] = "错误的条件代码";
 
 }  // namespace
+
+uint32_t ArmLoadIo(uint32_t a, uint32_t size, int32_t remaining) {
+    CpuLoadRemaining = remaining;
+    const uint32_t offset = a & PageTable.Mask[IoSlot];
+    if (size == 1) return IoReadByte(offset);
+    if (size == 2) return IoReadBytes(offset & ~1u, 2);
+    return std::rotr(IoReadBytes(offset & ~3u, 4), static_cast<int>((a & 3) * 8));
+}
 
 // The dispatch is threaded: every handler ends with its own copy of the
 // loop step (cost, budget test, fetch, condition with AL tested before the

@@ -29,7 +29,7 @@ template <uint32_t B>
     const uint32_t moved = Up ? base + offset : base - offset;
     const uint32_t address = Pre ? moved : base;
     if constexpr (Load) {
-        const uint32_t value = Byte ? DirectRead8(address) : DirectRead32(address);
+        const uint32_t value = L.LoadData<Byte ? 1 : 4>(address);
         Reg(d) = value;
         if constexpr (WriteBack)
             if (d != n) Reg(n) = moved;
@@ -66,9 +66,9 @@ template <uint32_t B>
     const uint32_t address = Pre ? moved : base;
     if constexpr (Load) {
         switch ((op >> 5) & 3) {
-        case 1: Reg(d) = DirectRead16(address); break;
-        case 2: Reg(d) = static_cast<uint32_t>(static_cast<int8_t>(DirectRead8(address))); break;
-        case 3: Reg(d) = static_cast<uint32_t>(static_cast<int16_t>(DirectRead16(address))); break;
+        case 1: Reg(d) = L.LoadData<2>(address); break;
+        case 2: Reg(d) = static_cast<uint32_t>(static_cast<int8_t>(L.LoadData<1>(address))); break;
+        case 3: Reg(d) = static_cast<uint32_t>(static_cast<int16_t>(L.LoadData<2>(address))); break;
         default: break;  // transfers nothing, but writes back like a load
         }
         if constexpr (WriteBack)
@@ -86,7 +86,7 @@ template <uint32_t B>
 template <bool Byte>
 [[gnu::always_inline]] inline bool Swap(uint32_t op, ArmLoop& L) {
     const uint32_t address = Reg((op >> 16) & 15);
-    const uint32_t old = Byte ? DirectRead8(address) : DirectRead32(address);
+    const uint32_t old = L.LoadData<Byte ? 1 : 4>(address);
     if constexpr (Byte) MemWrite8(address, Reg(op & 15));
     else MemWrite32(address, Reg(op & 15));
     Reg((op >> 12) & 15) = old;

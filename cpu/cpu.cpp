@@ -48,7 +48,28 @@ void Push(uint32_t value) {
 
 }  // namespace
 
-int32_t RunCpu(int32_t budget) { return CurrentInterpreter(budget); }
+int32_t CpuLoadRemaining = 0;
+
+namespace {
+
+int32_t CallBudget = 0;
+bool InCall = false;
+
+}  // namespace
+
+int32_t RunCpu(int32_t budget) {
+    CallBudget = budget;
+    CpuLoadRemaining = budget;
+    InCall = true;
+    const int32_t used = CurrentInterpreter(budget);
+    InCall = false;
+    return used;
+}
+
+int32_t CpuCyclesIntoCall() {
+    if (!InCall || CpuLoadRemaining >= CallBudget) return 0;
+    return CallBudget - CpuLoadRemaining;
+}
 
 void SwitchMode(uint32_t newCpsr) {
     const uint32_t oldMode = CpuState.Cpsr & 0x1F;
@@ -79,12 +100,12 @@ bool SwitchInterpreter(int32_t& remaining) {
     return true;
 }
 
-bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining) {
+bool ReturnFromException(uint32_t result, bool endsHandler, int32_t& remaining) {
     CpuState.Pc = result;
     SwitchMode(CpuState.SpsrBank[CpuState.Cpsr & 0x1F]);
     // The handler has ended before the interrupted code resumes, also when
     // that code resumes in a nested THUMB interpreter.
-    if (fromSubs) IrqReady = 1;
+    if (endsHandler) IrqReady = 1;
     if (CpuState.Cpsr & FlagT) {
         CpuState.ThumbState = 1;
         CurrentInterpreter = RunThumb;
@@ -95,9 +116,14 @@ bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining) {
     return true;
 }
 
+// The processor masks interrupts on entering the system ROM's service
+// handler: until the handler has saved its return address and status, an
+// interrupt whose handler called a service of its own would overwrite them
+// (and return the interrupted program into the wrong mode).
 void EnterSystemCall(uint32_t returnAddress) {
     CpuState.SpsrBank[ModeSupervisor] = CpuState.Cpsr;
     EnterExceptionMode(ModeSupervisor);
+    CpuState.Cpsr |= FlagI;
     CpuState.R[14] = returnAddress;
     CpuState.ThumbState = 0;
     CurrentInterpreter = RunArm;

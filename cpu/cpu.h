@@ -49,6 +49,14 @@ int32_t RunThumb(int32_t budget);
 
 int32_t RunCpu(int32_t budget);
 
+// The budget left to the running interpreter, published before each data
+// load, so that a read of a running timer can place itself inside the call;
+// CpuCyclesIntoCall gives the cycles the current RunCpu call has used by
+// then (0 outside RunCpu). Nested interpreters run on what is left of the
+// outer budget, so their remaining budget counts from the same start.
+extern int32_t CpuLoadRemaining;
+int32_t CpuCyclesIntoCall();
+
 // The start of every interpreter's budget loop: a halted processor or cycles
 // owed to DMA consume the budget without executing (both only while no
 // interrupt handler runs). Returns false when the interpreter must return the
@@ -82,9 +90,10 @@ void SwitchMode(uint32_t newCpsr);
 // budget - remaining at once. The caller recomputes its cost afterwards.
 bool SwitchInterpreter(int32_t& remaining);
 
-// The exception return of MOVS PC, Rm and SUBS PC, LR, #imm. Returns false
-// when the interpreter must return at once (nesting limit).
-bool ReturnFromException(uint32_t result, bool fromSubs, int32_t& remaining);
+// The exception return of MOVS PC, Rm, SUBS PC, LR, #imm and of a block load
+// with S that lists R15; endsHandler marks the end of an interrupt handler.
+// Returns false when the interpreter must return at once (nesting limit).
+bool ReturnFromException(uint32_t result, bool endsHandler, int32_t& remaining);
 
 // SWI with a system ROM loaded: enters the supervisor vector at 0x08.
 void EnterSystemCall(uint32_t returnAddress);

@@ -1,5 +1,6 @@
 // Direct reads of the region buffers through PageTable, without read hooks:
-// the ARM instruction fetch and every ARM data load use them.
+// the ARM instruction fetch and the ARM data loads use them (the data loads
+// from the I/O region excepted, see ArmLoop::LoadData).
 #pragma once
 
 #include <bit>
@@ -21,14 +22,17 @@ inline uint32_t DirectFetch32(uint32_t a) {
     return (static_cast<uint32_t>(Load16(base + ((a + 2) & mask & ~1u))) << 16) | Load16(base + (a & mask & ~1u));
 }
 
-// A data word at any address: as the fetch, except that a word address + 2
-// reads the containing word rotated by 16, as the processor's load rotator
-// delivers it.
-inline uint32_t DirectRead32(uint32_t a) {
-    if ((a & 3) != 2) [[likely]]
-        return DirectFetch32(a);
+// The aligned word containing a: the block loads take no part of the low
+// two address bits.
+inline uint32_t DirectReadAligned32(uint32_t a) {
     const uint32_t slot = a >> 24;
-    return std::rotr(Load32(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~3u)), 16);
+    return Load32(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~3u));
+}
+
+// A data word at any address: the aligned word rotated right by 8 bits per
+// byte of misalignment, as the processor's load rotator delivers it.
+inline uint32_t DirectRead32(uint32_t a) {
+    return std::rotr(DirectReadAligned32(a), static_cast<int>((a & 3) * 8));
 }
 
 // The halfword containing a (an odd address reads the halfword below it).

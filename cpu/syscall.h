@@ -18,6 +18,7 @@ int32_t CpuSet();
 int32_t CpuFastSet();
 int32_t BgAffineSet();
 int32_t ObjAffineSet();
+int32_t BitUnPack();
 int32_t LZ77UnComp();
 int32_t HuffUnComp();
 int32_t RLUnComp();

@@ -34,7 +34,7 @@ constexpr int ServiceCount = 0x29;
 
 constexpr std::array<Service, ServiceCount> Services = [] {
     std::array<Service, ServiceCount> table{};
-    table.fill(Nothing);  // SoftReset, Stop, GetBiosChecksum, BitUnPack, sound and player services
+    table.fill(Nothing);  // SoftReset, Stop, GetBiosChecksum, sound and player services
     table[0x01] = RegisterRamReset;
     table[0x02] = WaitForInterrupt;  // Halt
     table[0x04] = WaitForInterrupt;  // IntrWait
@@ -48,6 +48,7 @@ constexpr std::array<Service, ServiceCount> Services = [] {
     table[0x0C] = CpuFastSet;
     table[0x0E] = BgAffineSet;
     table[0x0F] = ObjAffineSet;
+    table[0x10] = BitUnPack;
     table[0x11] = LZ77UnComp;                      // LZ77UnCompWram
     table[0x12] = WithRawByteWrites<LZ77UnComp>;   // LZ77UnCompVram
     table[0x13] = WithRawByteWrites<HuffUnComp>;

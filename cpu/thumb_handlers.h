@@ -162,12 +162,18 @@ enum AccessKind : uint32_t {
     LoadSignedHalf,
 };
 
+// A word load from any address: the aligned word rotated right by 8 bits
+// per byte of misalignment, as the processor's load rotator delivers it.
+[[gnu::always_inline]] inline uint32_t LoadRotated32(uint32_t address) {
+    return std::rotr(MemRead32(address & ~3u), static_cast<int>((address & 3) * 8));
+}
+
 template <AccessKind Kind>
 [[gnu::always_inline]] inline void Access(uint32_t address, uint32_t& reg) {
     if constexpr (Kind == StoreWord) MemWrite32(address, reg);
     if constexpr (Kind == StoreHalf) MemWrite16(address, reg);
     if constexpr (Kind == StoreByte) MemWrite8(address, reg);
-    if constexpr (Kind == LoadWord) reg = MemRead32(address);
+    if constexpr (Kind == LoadWord) reg = LoadRotated32(address);
     if constexpr (Kind == LoadHalf) reg = MemRead16(address);
     if constexpr (Kind == LoadByte) reg = MemRead8(address);
     if constexpr (Kind == LoadSignedByte)
@@ -244,13 +250,14 @@ template <bool WithLr>
 
 template <bool WithPc>
 [[gnu::always_inline]] inline int32_t Pop(uint32_t op) {
+    // The block loads read aligned words: the low two address bits take no part.
     uint32_t sp = Reg(13);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
-        Reg(std::countr_zero(list)) = MemRead32(sp);
+        Reg(std::countr_zero(list)) = MemRead32(sp & ~3u);
         sp += 4;
     }
     if constexpr (WithPc) {
-        CpuState.Pc = MemRead32(sp) & ~1u;
+        CpuState.Pc = MemRead32(sp & ~3u) & ~1u;
         Reg(13) = sp + 4;
         return ThumbJumped;
     } else {
@@ -274,7 +281,7 @@ template <uint32_t Rx>
 [[gnu::always_inline]] inline int32_t LoadMultiple(uint32_t op) {
     uint32_t address = Reg(Rx);
     for (uint32_t list = op & 0xFF; list != 0; list &= list - 1) {
-        Reg(std::countr_zero(list)) = MemRead32(address);
+        Reg(std::countr_zero(list)) = MemRead32(address & ~3u);
         address += 4;
     }
     // A base register in the list keeps the value loaded into it.
@@ -340,6 +347,14 @@ constexpr bool ThumbUnemulatedByte(uint32_t h) {
     return (h >= 0xB1 && h <= 0xB3) || (h >= 0xB6 && h <= 0xBB) || h == 0xBE || h == 0xBF || h == 0xDE ||
            (h >= 0xE8 && h <= 0xEF);
 }
+
+// Whether the handler of high byte H loads data from an address a game
+// computes (the register and immediate offsets and LDMIA), which may name a
+// timer counter: the loop publishes its remaining budget before them.
+template <uint32_t H>
+inline constexpr bool ThumbLoadsData = (H >= 0x56 && H < 0x60) || (H >= 0x68 && H < 0x70) ||
+                                       (H >= 0x78 && H < 0x80) || (H >= 0x88 && H < 0x90) ||
+                                       (H >= 0xC8 && H < 0xD0);
 
 // Whether the handler of high byte H reads CpuState.Pc (the address of the
 // instruction): the high-register operations and BX, the PC-relative load

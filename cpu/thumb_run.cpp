@@ -73,6 +73,8 @@ int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
 #define WG_THUMB_HANDLER(h, l)                                 \
     Handler##h##l : if constexpr (ThumbReadsPc<0x##h##l>)      \
         CpuState.Pc = pc;                                      \
+    if constexpr (ThumbLoadsData<0x##h##l>)                    \
+        CpuLoadRemaining = remaining;                          \
     step = ThumbExecute<0x##h##l>(op);                         \
     if constexpr (ThumbMayLeaveSequence<0x##h##l>)             \
         if (step & 1) goto Special;                            \

@@ -92,6 +92,14 @@ TEST_F(Bus, IoWriteRules) {
     EXPECT_EQ(MemRead16(0x04000202), 0x3FFEu);
     MemWrite8(0x04000203, 0x30);
     EXPECT_EQ(MemRead16(0x04000202), 0x0FFEu);
+    // Writing 1 to a bit that is already clear leaves it clear: an
+    // acknowledge never raises a request.
+    MemWrite16(0x04000202, 0x3001);
+    EXPECT_EQ(MemRead16(0x04000202), 0x0FFEu);
+    MemWrite32(0x04000200, 0xFFFF0000);
+    EXPECT_EQ(MemRead16(0x04000202), 0x0000u);
+    MemWrite16(0x04000202, 0xFFFF);
+    EXPECT_EQ(MemRead16(0x04000202), 0x0000u);
 
     // The I/O region mirrors every 2 KB, side effects included.
     MemWrite16(0x04000800, 0x0403);

@@ -216,23 +216,56 @@ TEST_F(Dma, SoundFifoTransfersAndTheFifoAddressRule) {
     EXPECT_EQ(IoRead32(0x0A4), 0xA0A0A000u);
 }
 
-TEST_F(Dma, WrapSizeComesFromTheMaskedSourceSlot) {
-    // Channel 0 sees only the low three bits of the source's top byte: from
-    // the cartridge it wraps at the 16 KB of slot 0.
+TEST_F(Dma, WrapSizeComesFromTheSourceSlot) {
+    // Channel 1 reads the cartridge and wraps nowhere inside it; channel 0
+    // decodes 27 source bits, so the same address names the system ROM.
     MemWrite16(0x02000000, 0);
     CartRom[0x3FFE] = 0x11;
     CartRom[0x3FFF] = 0x22;
-    CartRom[0] = 0x33;
-    CartRom[1] = 0x44;
     CartRom[0x4000] = 0x55;
+    SystemRom[0x3FFE] = 0x66;
+    SystemRom[0x3FFF] = 0x77;
+    SystemRom[0] = 0x88;
+    SystemRom[1] = 0;
+    Program(1, 0x08003FFE, 0x02000000, 2, Enable);
+    DmaService(1, DmaImmediate);
+    EXPECT_EQ(MemRead16(0x02000000), 0x2211u);
+    EXPECT_EQ(MemRead16(0x02000002), 0x0055u);
     Program(0, 0x08003FFE, 0x02000000, 2, Enable);
     DmaService(0, DmaImmediate);
-    EXPECT_EQ(MemRead16(0x02000000), 0x2211u);
-    EXPECT_EQ(MemRead16(0x02000002), 0x4433u);
-    // Channel 3 reaches the whole image.
-    Program(3, 0x08003FFE, 0x02000000, 2, Enable);
-    DmaService(3, DmaImmediate);
-    EXPECT_EQ(MemRead16(0x02000002), 0x0055u);
+    EXPECT_EQ(MemRead16(0x02000000), 0x7766u);
+    EXPECT_EQ(MemRead16(0x02000002), 0x0088u);  // the 16 KB system ROM wraps
+}
+
+struct WidthCase {
+    int Channel;
+    uint32_t Sad, Dad;
+    uint32_t ReadFrom, WrittenAt;  // the addresses the unit really uses
+};
+
+// The bits above each channel's address lines take no part: 27 for channel
+// 0's source and the destinations of channels 0-2, 28 otherwise.
+const WidthCase WidthCases[] = {
+    {3, 0xF8000468, 0x02000010, 0x08000468, 0x02000010},
+    {1, 0xF8000468, 0xF3000020, 0x08000468, 0x03000020},
+    {2, 0x1E000010, 0x12000030, 0x0E000010, 0x02000030},
+    {0, 0xF3000040, 0x83000050, 0x03000040, 0x03000050},
+    {0, 0x0A000004, 0x02000060, 0x02000004, 0x02000060},
+    {3, 0x43000070, 0xF2000080, 0x03000070, 0x02000080},
+    {3, 0x02000090, 0x160000A0, 0x02000090, 0x060000A0},
+};
+
+TEST_F(Dma, AddressesAreCutToTheChannelsWidths) {
+    for (const WidthCase& c : WidthCases) {
+        for (uint32_t a : {c.ReadFrom, c.WrittenAt}) Store32(PagePointer(a), 0);
+        Store32(PagePointer(c.ReadFrom), 0x5AA5C33C);
+        Program(c.Channel, c.Sad, c.Dad, 1, Enable | Words);
+        DmaService(c.Channel, DmaImmediate);
+        EXPECT_EQ(Load32(PagePointer(c.WrittenAt)), 0x5AA5C33Cu)
+            << "channel " << c.Channel << " from " << std::hex << c.Sad << " to " << c.Dad;
+        EXPECT_EQ(Sad(c.Channel), c.Sad);  // a one-shot transfer shows what was written
+        EXPECT_EQ(Dad(c.Channel), c.Dad);
+    }
 }
 
 TEST_F(Dma, TransferWritingItsOwnControlRegisterDoesNotStartAgain) {

@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/scheduler.h"
 #include "core/timers.h"
+#include "cpu/cpu.h"
 #include "host/options.h"
 
 namespace {
@@ -137,19 +138,81 @@ TEST_F(Timers, WritingTheCounterWhileRunningSetsCounterAndReload) {
     EXPECT_EQ(TimerPeriod(0), 0xCCu);
 }
 
-TEST_F(Timers, CounterChangesOnlyAtUpdates) {
-    Start(0, 0, Enable);
-    TotalCycles += 700;  // the processor runs within a line
-    EXPECT_EQ(Counter(0), 0u);
+TEST_F(Timers, ReadsShowTheCountBetweenUpdates) {
+    Start(0, 0xFFF0, Enable | Irq);
+    TotalCycles += 12;  // the processor runs within a line
+    EXPECT_EQ(IoRead16(0x100), 0xFFF0u);  // the stored counter moves only at updates
+    EXPECT_EQ(Counter(0), 0xFFFCu);       // a read sees the count of this moment
+    TotalCycles += 8;
+    EXPECT_EQ(Counter(0), 0xFFF4u);  // wrapped at the reload value
+    EXPECT_EQ(IfBits(), 0u);         // but the overflow waits for the update
     MemWrite8(0x0400010E, 0);  // any timer register write brings all timers up to date first
-    EXPECT_EQ(Counter(0), 700u);
+    EXPECT_EQ(IoRead16(0x100), 0xFFF4u);
+    EXPECT_EQ(IfBits(), 1u << 3);
 
-    // Between scan lines a read gives the value of the last update, made at
-    // the start of each line: after a frame, the start of line 227.
+    // After a frame the last update was at the start of line 227; a read
+    // sees the end of the frame.
     MachineReset();
     Start(0, 0, Enable | 1);
+    Start(1, 0, Enable | CountUp);
     RunFrame(false);
-    EXPECT_EQ(Counter(0), (227u * 1232 / 64) & 0xFFFF);
+    EXPECT_EQ(IoRead16(0x100), (227u * 1232 / 64) & 0xFFFF);
+    EXPECT_EQ(Counter(0), (228u * 1232 / 64) & 0xFFFF);
+    EXPECT_EQ(Counter(1), IoRead16(0x104));  // a count-up timer moves only at updates
+}
+
+struct ReadPointCase {
+    bool Thumb;
+    uint32_t Before;  // one-cycle instructions run in the line before the load
+    uint16_t Reload;
+    uint8_t Prescaler;
+    uint16_t Expected;
+};
+
+// Work RAM code costs 1 cycle per instruction in both sets, so the load is
+// made Before cycles into the processor's run.
+const ReadPointCase ReadPointCases[] = {
+    {false, 0, 0x1000, 0, 0x1000},   {false, 1, 0x1000, 0, 0x1001},   {false, 300, 0x1000, 0, 0x112C},
+    {false, 959, 0x1000, 0, 0x13BF}, {false, 640, 0x1000, 1, 0x100A}, {false, 20, 0xFFF0, 0, 0xFFF4},
+    {true, 0, 0x2000, 0, 0x2000},    {true, 77, 0x2000, 0, 0x204D},   {true, 900, 0x2000, 2, 0x2003},
+    {true, 20, 0xFFF0, 0, 0xFFF4},
+};
+
+TEST_F(Timers, ProcessorReadsSeeTheCountAtThatPointOfTheLine) {
+    for (const ReadPointCase& c : ReadPointCases) {
+        SCOPED_TRACE(testing::Message() << (c.Thumb ? "thumb" : "arm") << " after " << c.Before);
+        MachineReset();
+        uint32_t at = 0x03000000;
+        for (uint32_t i = 0; i < c.Before; ++i, at += c.Thumb ? 2 : 4) {
+            if (c.Thumb) Store16(PagePointer(at), 0x1C12);  // adds r2, r2, #0
+            else Store32(PagePointer(at), 0xE1A02002);       // mov r2, r2
+        }
+        if (c.Thumb) Store16(PagePointer(at), 0x8808);  // ldrh r0, [r1]
+        else Store32(PagePointer(at), 0xE1D100B0);       // ldrh r0, [r1]
+        CpuState.Pc = 0x03000000;
+        CpuState.ThumbState = c.Thumb;
+        CurrentInterpreter = c.Thumb ? RunThumb : RunArm;
+        CpuState.R[1] = 0x04000100;
+        Start(0, c.Reload, Enable | c.Prescaler);
+        RunCpu(static_cast<int32_t>(c.Before) + 1);
+        EXPECT_EQ(CpuState.R[0], c.Expected);
+        EXPECT_EQ(IoRead16(0x100), c.Reload);
+        EXPECT_EQ(IfBits(), 0u);
+    }
+}
+
+TEST_F(Timers, StepwiseRunsReadTheCountInsideThePhase) {
+    // The stepwise loops advance the clock to the end of a phase when it
+    // begins; a read while they run the processor must still see its own
+    // moment: five instructions of one cycle after the start of the line.
+    for (uint32_t i = 0; i < 5; ++i) Store32(PagePointer(0x03000000 + 4 * i), 0xE1A02002);  // mov r2, r2
+    Store32(PagePointer(0x03000014), 0xE1D100B0);                                        // ldrh r0, [r1]
+    Store32(PagePointer(0x03000018), 0xEAFFFFFE);                                        // b .
+    CpuState.Pc = 0x03000000;
+    CpuState.R[1] = 0x04000100;
+    Start(0, 0x1000, Enable);
+    RunFrameBudget(false, 8);
+    EXPECT_EQ(CpuState.R[0], 0x1005u);
 }
 
 TEST_F(Timers, DisabledTimerLetsTimePassUncounted) {

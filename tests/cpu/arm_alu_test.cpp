@@ -44,6 +44,11 @@ const AluCase AluCases[] = {
     {"ands r0, r0, #0xF0000000 sets C", 0xE210020F, 0xFFFFFFFF, 0, 0, 0, 0xF0000000, N | C},
     {"movs r0, #0xF0000000 leaves C clear", 0xE3B0020F, 0, 0, 0, 0, 0xF0000000, N},
     {"movs r0, #0xF0000000 leaves C set", 0xE3B0020F, 0, 0, 0, C | V, 0xF0000000, N | C | V},
+    // ORRS and MVNS with an immediate: C from a rotation, kept without one.
+    {"orrs r0, r1, #0x80000000 sets C from the rotation", 0xE3910102, 0, 1, 0, V, 0x80000001, N | C | V},
+    {"orrs r0, r1, #1 keeps C", 0xE3910001, 0, 0, 0, C, 1, C},
+    {"mvns r0, #0", 0xE3F00000, 5, 0, 0, 0, 0xFFFFFFFF, N},
+    {"mvns r0, #0xFF000000 sets C from the rotation", 0xE3F004FF, 0, 0, 0, 0, 0x00FFFFFF, C},
     // Logical operations keep V.
     {"orrs r0, r1, r2", 0xE1910002, 0, 0x80000000, 1, V, 0x80000001, N | V},
     {"eors r0, r1, r2", 0xE0310002, 0, 0xFF, 0xFF, 0, 0, Z},
@@ -136,6 +141,7 @@ struct MultiplyCase {
     uint32_t Opcode;  // destination registers r0 (low / single) and r1 (high)
     uint32_t R0, R1, R2, R3;
     uint32_t Low, High;
+    uint32_t FlagsOut = N | Z | C | V;  // all four come in set; without S they stay
 };
 
 const MultiplyCase MultiplyCases[] = {
@@ -145,6 +151,15 @@ const MultiplyCase MultiplyCases[] = {
     {"umlal r0, r1, r2, r3", 0xE0A10392, 0xFFFFFFFF, 0, 1, 1, 0, 1},
     {"smull r0, r1, r2, r3", 0xE0C10392, 0, 0, 0xFFFFFFFE, 3, 0xFFFFFFFA, 0xFFFFFFFF},
     {"smlal r0, r1, r2, r3", 0xE0E10392, 10, 0, 0xFFFFFFFF, 2, 8, 0},
+    // The long forms with S: N is bit 63 and Z the whole 64-bit result; C, V stay.
+    {"umlals: low word 0, high word not", 0xE0B10392, 0, 0, 0x80000000, 2, 0, 1, C | V},
+    {"umlals: the sum wraps to 0", 0xE0B10392, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1, 0xFFFFFFFF, N | C | V},
+    {"umlals: 0 + 0", 0xE0B10392, 0, 0, 5, 0, 0, 0, Z | C | V},
+    {"smulls: negative product", 0xE0D10392, 7, 7, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
+    {"smulls: zero product", 0xE0D10392, 7, 7, 0x12345678, 0, 0, 0, Z | C | V},
+    {"smulls: high word only", 0xE0D10392, 0, 0, 0x40000000, 4, 0, 1, C | V},
+    {"smlals: accumulates to 0", 0xE0F10392, 2, 0, 0xFFFFFFFE, 1, 0, 0, Z | C | V},
+    {"smlals: accumulates negative", 0xE0F10392, 0, 0, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, N | C | V},
 };
 
 class ArmMultiply : public ArmMachine, public ::testing::WithParamInterface<MultiplyCase> {};
@@ -160,7 +175,9 @@ TEST_P(ArmMultiply, Products) {
     Step();
     EXPECT_EQ(CpuState.R[0], c.Low) << c.Text;
     EXPECT_EQ(CpuState.R[1], c.High) << c.Text;
-    EXPECT_EQ(Flags(), N | Z | C | V) << c.Text;  // no S: flags untouched
+    EXPECT_EQ(Flags(), c.FlagsOut) << c.Text;
+    EXPECT_EQ(CpuOk, 1) << c.Text;
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4) << c.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArmMultiply, ::testing::ValuesIn(MultiplyCases));

@@ -43,6 +43,57 @@ TEST_F(ArmMachine, MsrTBitDoesNotChangeTheInterpreter) {
     EXPECT_EQ(CurrentInterpreter, &RunArm);
 }
 
+struct MsrImmediateCase {
+    const char* Text;
+    uint32_t Opcode;
+    uint32_t Mode;  // the mode before
+    uint32_t Cpsr, Spsr;  // afterwards; the SPSR slot of the mode before
+};
+
+// Before each case: Cpsr = 0x50000000 | mode (Z and V set, I and F clear),
+// the SPSR of that mode 0x12345678.
+const MsrImmediateCase MsrImmediateCases[] = {
+    {"msr cpsr_fc, #0x1F (system ROM start-up)", 0xE329F01F, ModeSystem, ModeSystem, 0x12345678},
+    {"msr cpsr_fc, #0x13", 0xE329F013, ModeSystem, ModeSupervisor, 0x12345678},
+    {"msr cpsr_c, #0x12 keeps the flags", 0xE321F012, ModeSystem, 0x50000000 | ModeIrq, 0x12345678},
+    {"msr cpsr_c, #0xD3 sets I and F", 0xE321F0D3, ModeSystem, 0x50000000 | 0xC0 | ModeSupervisor, 0x12345678},
+    {"msr cpsr_f, #0xA0000000 keeps the control byte", 0xE328F20A, ModeIrq, 0xA0000000 | ModeIrq, 0x12345678},
+    {"msr cpsr_s, #0x00FF0000 replaces bits 16-23 only", 0xE324F8FF, ModeSystem, 0x50FF0000 | ModeSystem,
+     0x12345678},
+    {"msr cpsr_x, #0x0000FF00 replaces bits 8-15 only", 0xE322FCFF, ModeSystem, 0x5000FF00 | ModeSystem,
+     0x12345678},
+    {"nop (msr cpsr, #0 with an empty mask) changes nothing", 0xE320F000, ModeSystem, 0x50000000 | ModeSystem,
+     0x12345678},
+    {"msr cpsr_fsxc, #0x1F in user mode changes only the flags", 0xE32FF01F, ModeUser, ModeUser, 0x12345678},
+    {"msr spsr_fc, #0x1F", 0xE369F01F, ModeIrq, 0x50000000 | ModeIrq, 0x0034561F},
+    {"msr spsr_f, #0xF0000000", 0xE368F20F, ModeIrq, 0x50000000 | ModeIrq, 0xF0345678},
+    {"msr spsr with an empty mask changes nothing", 0xE360F0FF, ModeIrq, 0x50000000 | ModeIrq, 0x12345678},
+};
+
+class ArmMsrImmediate : public ArmMachine, public ::testing::WithParamInterface<MsrImmediateCase> {};
+
+TEST_P(ArmMsrImmediate, ReplacesTheMaskedBytes) {
+    const MsrImmediateCase& c = GetParam();
+    Program({c.Opcode});
+    SwitchMode(0x50000000 | c.Mode);
+    CpuState.SpsrBank[c.Mode] = 0x12345678;
+    Step();
+    EXPECT_EQ(CpuOk, 1) << c.Text;
+    EXPECT_EQ(CpuState.Cpsr, c.Cpsr) << c.Text;
+    EXPECT_EQ(CpuState.SpsrBank[c.Mode], c.Spsr) << c.Text;
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4) << c.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmMsrImmediate, ::testing::ValuesIn(MsrImmediateCases));
+
+TEST_F(ArmMachine, MsrImmediateModeChangeBanksTheStacks) {
+    Program({0xE321F012});  // msr cpsr_c, #0x12
+    const uint32_t systemStack = CpuState.R[13];
+    Step();
+    EXPECT_EQ(CpuState.R[13], 0x03007FA0u);  // the IRQ stack set up by reset
+    EXPECT_EQ(CpuState.R13Bank[ModeSystem], systemStack);
+}
+
 TEST_F(ArmMachine, MrsReadsCpsrAndTheModesSpsr) {
     Program({0xE10F0000,    // mrs r0, cpsr
              0xE14F1000});  // mrs r1, spsr
@@ -173,9 +224,17 @@ TEST_F(ArmMachine, SoftwareInterruptEntersTheSystemRom) {
     EXPECT_EQ(Step(), ArmCycleCost[0]);
     EXPECT_EQ(CpuState.Pc, 0x08u);
     EXPECT_EQ(CpuState.SpsrBank[ModeSupervisor], before);
-    EXPECT_EQ(CpuState.Cpsr, ModeSupervisor);
+    EXPECT_EQ(CpuState.Cpsr, FlagI | ModeSupervisor);  // interrupts masked until the handler saved its state
     EXPECT_EQ(CpuState.R[14], CodeAt + 4);
     EXPECT_EQ(CpuState.R[13], 0x03007FE0u);
+
+    // An interrupt pending at that moment waits for the handler to unmask it.
+    IoStore16(0x200, 1);
+    IoStore16(0x202, 1);
+    IoRegs[0x208] = 1;
+    ServiceInterrupts();
+    EXPECT_EQ(Mode(), ModeSupervisor);
+    EXPECT_EQ(CpuState.Pc, 0x08u);
 }
 
 TEST_F(ArmMachine, SoftwareInterruptFromSupervisorKeepsTheReturnAddress) {
@@ -188,10 +247,10 @@ TEST_F(ArmMachine, SoftwareInterruptFromSupervisorKeepsTheReturnAddress) {
 }
 
 TEST_F(ArmMachine, CoprocessorInstructionsDoNothing) {
-    Program({0xEE000100, 0xEC000000});
+    Program({0xEE000100, 0xEC000000, 0xED900000});  // cdp, stc, ldc (pre-indexed)
     const CpuStateRecord before = CpuState;
-    Steps(2);
-    EXPECT_EQ(CpuState.Pc, CodeAt + 8);
+    Steps(3);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 12);
     EXPECT_EQ(CpuState.R[0], before.R[0]);
     EXPECT_EQ(CpuState.Cpsr, before.Cpsr);
     EXPECT_EQ(CpuOk, 1);
@@ -202,20 +261,11 @@ struct UnemulatedCase {
     bool ClearsIrqReady;
 };
 
+// Bits 27-20 = 0x30 (TST without S, immediate) is no instruction of the
+// ARM7TDMI; it is the one value of the decode table that stops.
 const UnemulatedCase UnemulatedCases[] = {
-    {0xE3000000, true},   // 0x30
-    {0xE328F000, true},   // 0x32 msr cpsr_f, #0
-    {0xE368F000, true},   // 0x36 msr spsr_f, #0
-    {0xE3900001, true},   // 0x39 orrs r0, r0, #1
-    {0xE3F00000, true},   // 0x3F mvns r0, #0
-    {0xE8500003, true},   // 0x85 a block transfer form with S
-    {0xE9F00003, true},   // 0x9F
-    {0xED000000, true},   // 0xD0 coprocessor transfer
-    {0xE0B10392, false},  // umlals
-    {0xE0D10392, false},  // smulls
-    {0xE0F10392, false},  // smlals
-    {0xE02100B2, false},  // strh post-indexed with bit 21
-    {0xE13100B2, false},  // ldrh pre-indexed by register with write-back
+    {0xE3000000, true},
+    {0xE30FFFFF, true},
 };
 
 class ArmUnemulated : public ArmMachine, public ::testing::WithParamInterface<UnemulatedCase> {};

@@ -2,6 +2,8 @@
 // and write-back, halfword and signed loads, swaps and block transfers.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/io.h"
 #include "tests/cpu/arm_fixture.h"
 
@@ -20,9 +22,13 @@ struct LoadCase {
 // Memory at DataAt: 80 F3 22 11 88 77 66 55.
 const LoadCase LoadCases[] = {
     {"ldr aligned", 0xE5910000, 0, 0x1122F380},
-    {"ldr at +1 reads the word unrotated", 0xE5910000, 1, 0x1122F380},
-    {"ldr at +2 reads the word rotated by 16", 0xE5910000, 2, 0xF3801122},
-    {"ldr at +3 reads the bytes +2 to +5", 0xE5910000, 3, 0x77881122},
+    {"ldr at +1 reads the aligned word rotated by 8", 0xE5910000, 1, 0x801122F3},
+    {"ldr at +2 reads the aligned word rotated by 16", 0xE5910000, 2, 0xF3801122},
+    {"ldr at +3 reads the aligned word rotated by 24", 0xE5910000, 3, 0x22F38011},
+    {"ldr at +5 rotates the word at +4", 0xE5910000, 5, 0x88556677},
+    {"ldr with a 12-bit offset of 0x104", 0xE5910104, 0, 0xCAFE0104},
+    {"ldr with a 12-bit offset of 0xFFC", 0xE5910FFC, 0, 0xCAFE0FFC},
+    {"ldrb with a 12-bit offset of 0x100", 0xE5D10100, 0, 0x000000A5},
     {"ldrh at an odd address reads the halfword below", 0xE1D100B0, 1, 0x0000F380},
     {"ldrsh at an odd address sign-extends the halfword below", 0xE1D100F0, 1, 0xFFFFF380},
     {"ldrsb", 0xE1D100D0, 1, 0xFFFFFFF3},
@@ -35,6 +41,9 @@ class ArmLoad : public ArmMachine, public ::testing::WithParamInterface<LoadCase
 TEST_P(ArmLoad, DirectReadRules) {
     const LoadCase& c = GetParam();
     Place(DataAt, {0x1122F380, 0x55667788});
+    // Far offsets: a cut to 8 bits would read DataAt + 4 or DataAt + 0xFC.
+    Place(DataAt + 0xFC, {0xCAFE00FC, 0x000000A5, 0xCAFE0104});
+    Place(DataAt + 0xFFC, {0xCAFE0FFC});
     Program({c.Opcode});
     CpuState.R[1] = DataAt + c.Offset;
     Step();
@@ -285,6 +294,168 @@ TEST_F(ArmMachine, UserBankFormsInUserModeUseTheCurrentRegisters) {
     Step();
     EXPECT_EQ(Word(DataAt), 0xE13u);
     EXPECT_EQ(Word(DataAt + 4), 0xE14u);
+}
+
+}  // namespace
+}  // namespace armtest
+
+namespace armtest {
+namespace {
+
+struct BlockFormCase {
+    const char* Text;
+    uint32_t Opcode;  // base r0; list within r1, r2, sp, lr
+    uint32_t Mode;
+    uint32_t R0After;
+    // Where the listed registers go, in list order: memory words at DataAt
+    // + 0..12 for stores; for loads the registers named by Loaded.
+    std::array<uint32_t, 4> Words;
+    bool UserBank;  // sp and lr are those of the user bank
+};
+
+// r0 = DataAt + 8 before each case; r1 = 0xA1, r2 = 0xA2, sp = 0xAD, lr =
+// 0xAE in the current mode, 0xBD and 0xBE in the user bank. Memory from
+// DataAt holds 0xC0, 0xC4, 0xC8, 0xCC, 0xD0, ...
+const BlockFormCase BlockFormCases[] = {
+    {"ldmda r0!, {r1, r2}", 0xE8300006, ModeSystem, DataAt, {0xC4, 0xC8}, false},
+    {"stmda r0, {r1, r2}^", 0xE8400006, ModeIrq, DataAt + 8, {0, 0xA1, 0xA2}, false},
+    {"ldmda r0, {sp, lr}^", 0xE8506000, ModeIrq, DataAt + 8, {0xC4, 0xC8}, true},
+    {"stmda r0!, {sp, lr}^", 0xE8606000, ModeIrq, DataAt, {0, 0xBD, 0xBE}, true},
+    {"stmia r0, {sp, lr}^", 0xE8C06000, ModeIrq, DataAt + 8, {0, 0, 0xBD, 0xBE}, true},
+    {"ldmia r0, {r1, sp}^", 0xE8D02002, ModeIrq, DataAt + 8, {0xC8, 0xCC}, true},
+    {"stmia r0!, {r1, lr}^", 0xE8E04002, ModeIrq, DataAt + 16, {0, 0, 0xA1, 0xBE}, true},
+    {"ldmia r0!, {sp, lr}^", 0xE8F06000, ModeIrq, DataAt + 16, {0xC8, 0xCC}, true},
+    {"ldmdb r0, {sp, lr}^", 0xE9506000, ModeIrq, DataAt + 8, {0xC0, 0xC4}, true},
+    {"stmdb r0!, {sp, lr}^", 0xE9606000, ModeIrq, DataAt, {0xBD, 0xBE}, true},
+    {"ldmdb r0!, {r1, lr}^", 0xE9704002, ModeIrq, DataAt, {0xC0, 0xC4}, true},
+    {"stmib r0!, {r1, r2}", 0xE9A00006, ModeSystem, DataAt + 16, {0, 0, 0, 0xA1}, false},
+    {"stmib r0, {sp, lr}^", 0xE9C06000, ModeIrq, DataAt + 8, {0, 0, 0, 0xBD}, true},
+    {"ldmib r0, {r1, r2}^", 0xE9D00006, ModeIrq, DataAt + 8, {0xCC, 0xD0}, true},
+    {"stmib r0!, {r2}^", 0xE9E00004, ModeIrq, DataAt + 12, {0, 0, 0, 0xA2}, true},
+    {"ldmib r0!, {sp}^", 0xE9F02000, ModeIrq, DataAt + 12, {0xCC}, true},
+    {"ldmia r0, {r1, sp}^ in user mode uses the current registers", 0xE8D02002, ModeUser, DataAt + 8,
+     {0xC8, 0xCC}, false},
+};
+
+class ArmBlockForm : public ArmMachine, public ::testing::WithParamInterface<BlockFormCase> {};
+
+TEST_P(ArmBlockForm, MovesTheListedRegisters) {
+    const BlockFormCase& c = GetParam();
+    for (uint32_t i = 0; i < 8; ++i) Place(DataAt + 4 * i, {0xC0 + 4 * i});
+    const bool load = c.Opcode & (1u << 20);
+    if (!load)
+        for (uint32_t i = 0; i < 8; ++i) Place(DataAt + 4 * i, {0});
+    Program({c.Opcode});
+    SwitchMode(c.Mode);
+    CpuState.R13Bank[ModeUser] = 0xBD;
+    CpuState.R14Bank[ModeUser] = 0xBE;
+    if (c.Mode == ModeUser) {
+        CpuState.R13Bank[ModeUser] = 0xAD;  // the current registers are the user bank
+        CpuState.R14Bank[ModeUser] = 0xAE;
+    }
+    CpuState.R[0] = DataAt + 8;
+    CpuState.R[1] = 0xA1;
+    CpuState.R[2] = 0xA2;
+    CpuState.R[13] = 0xAD;
+    CpuState.R[14] = 0xAE;
+    Step();
+    EXPECT_EQ(CpuOk, 1) << c.Text;
+    EXPECT_EQ(CpuState.Pc, CodeAt + 4) << c.Text;
+    EXPECT_EQ(CpuState.R[0], c.R0After) << c.Text;
+    EXPECT_EQ(Mode(), c.Mode) << c.Text;
+    if (!load) {
+        for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Word(DataAt + 4 * i), c.Words[i]) << c.Text << " word " << i;
+        return;
+    }
+    uint32_t k = 0;
+    for (uint32_t r : {1u, 2u, 13u, 14u}) {
+        if (!(c.Opcode & (1u << r))) continue;
+        uint32_t got = CpuState.R[r];
+        if (c.UserBank && r == 13) got = CpuState.R13Bank[ModeUser];
+        if (c.UserBank && r == 14) got = CpuState.R14Bank[ModeUser];
+        EXPECT_EQ(got, c.Words[k++]) << c.Text << " r" << r;
+        if (c.UserBank && r >= 13) EXPECT_EQ(CpuState.R[r], r == 13 ? 0xADu : 0xAEu) << c.Text << " current r" << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmBlockForm, ::testing::ValuesIn(BlockFormCases));
+
+TEST_F(ArmMachine, LoadMultipleWithSAndPcReturnsFromTheException) {
+    // ldmia sp!, {r0, pc}^ in supervisor mode, back to THUMB code in system mode.
+    Program({0xE8FD8001});
+    SwitchMode(ModeSupervisor);
+    CpuState.SpsrBank[ModeSupervisor] = 0x20000000 | FlagT | ModeSystem;
+    const uint32_t stack = CpuState.R[13];
+    MemWrite32(stack, 0x1234);
+    MemWrite32(stack + 4, 0x03000200);
+    Place(0x03000200, {0x46C046C0});  // THUMB nop; nop
+    IrqReady = 0;
+    RunCpu(2);
+    EXPECT_EQ(CpuOk, 1);
+    EXPECT_EQ(CpuState.R[0], 0x1234u);
+    EXPECT_EQ(CpuState.R13Bank[ModeSupervisor], stack + 8);  // the mode's own stack written back
+    EXPECT_EQ(CpuState.Cpsr, 0x20000000 | FlagT | ModeSystem);
+    EXPECT_EQ(CpuState.ThumbState, 1);
+    EXPECT_EQ(CurrentInterpreter, &RunThumb);
+    EXPECT_EQ(CpuState.Pc, 0x03000204u);  // the rest of the budget ran in THUMB
+    EXPECT_EQ(IrqReady, 0);  // leaving supervisor mode ends no interrupt handler
+}
+
+TEST_F(ArmMachine, LoadMultipleWithSAndPcFromIrqModeEndsTheHandler) {
+    Program({0xE8FD8000});  // ldmia sp!, {pc}^
+    SwitchMode(ModeIrq);
+    CpuState.SpsrBank[ModeIrq] = ModeSystem;
+    MemWrite32(CpuState.R[13], 0x03000100);
+    IrqReady = 0;
+    Step();
+    EXPECT_EQ(CpuState.Pc, 0x03000100u);
+    EXPECT_EQ(Mode(), ModeSystem);
+    EXPECT_EQ(IrqReady, 1);
+}
+
+TEST_F(ArmMachine, LoadMultipleReadsAlignedWords) {
+    Place(DataAt, {0x11111111, 0x22222222, 0x33333333});
+    Program({0xE8910006,    // ldmia r1, {r1, r2}
+             0xE8B30030});  // ldmia r3!, {r4, r5}
+    CpuState.R[1] = DataAt + 2;
+    CpuState.R[3] = DataAt + 7;
+    Steps(2);
+    EXPECT_EQ(CpuState.R[1], 0x11111111u);  // neither rotated nor joined
+    EXPECT_EQ(CpuState.R[2], 0x22222222u);
+    EXPECT_EQ(CpuState.R[4], 0x22222222u);
+    EXPECT_EQ(CpuState.R[5], 0x33333333u);
+    EXPECT_EQ(CpuState.R[3], DataAt + 15);  // the write-back keeps the low bits
+}
+
+TEST_F(ArmMachine, HalfwordFormsWithWriteBack) {
+    Place(DataAt, {0x8001F00D, 0x00001234});
+    Program({0xE0A100B2,    // strh r0, [r1], r2 (post-indexed, bit 21 set)
+             0xE13340B5,    // ldrh r4, [r3, -r5]!
+             0xE13360F5});  // ldrsh r6, [r3, -r5]!
+    CpuState.R[0] = 0xBEEF;
+    CpuState.R[1] = DataAt + 4;
+    CpuState.R[2] = 8;
+    CpuState.R[3] = DataAt + 4;
+    CpuState.R[5] = 2;
+    Steps(3);
+    EXPECT_EQ(CpuOk, 1);
+    EXPECT_EQ(Word(DataAt + 4), 0x0000BEEFu);
+    EXPECT_EQ(CpuState.R[1], DataAt + 12);
+    EXPECT_EQ(CpuState.R[4], 0x8001u);
+    EXPECT_EQ(CpuState.R[6], 0xFFFFF00Du);
+    EXPECT_EQ(CpuState.R[3], DataAt);
+    EXPECT_EQ(CpuState.Pc, CodeAt + 12);
+}
+
+TEST_F(ArmMachine, StoreWithATwelveBitOffset) {
+    Program({0xE5810104,    // str r0, [r1, #0x104]
+             0xE5C10FFF});  // strb r0, [r1, #0xFFF]
+    CpuState.R[0] = 0x5A5A5A5A;
+    CpuState.R[1] = DataAt;
+    Steps(2);
+    EXPECT_EQ(Word(DataAt + 0x104), 0x5A5A5A5Au);
+    EXPECT_EQ(Word(DataAt + 4), 0u);  // not the offset cut to 8 bits
+    EXPECT_EQ(Word(DataAt + 0xFFC), 0x5A000000u);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(ArmMachine, ResetWithoutSystemRom) {
 }
 
 TEST_F(ArmMachine, ResetClearsTheStop) {
-    Program({0xED000000});  // not emulated
+    Program({0xE3000000});  // not emulated
     Step();
     ASSERT_EQ(CpuOk, 0);
     MachineReset();

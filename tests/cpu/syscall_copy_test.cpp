@@ -1,6 +1,8 @@
 // CpuSet, CpuFastSet and RegisterRamReset.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/bus.h"
 #include "core/memory.h"
 #include "cpu/cpu.h"
@@ -125,6 +127,62 @@ TEST_F(CopyService, RegisterRamResetClearsTheChosenMemories) {
         EXPECT_EQ(MemRead16(0x070003FE), c.Oam ? 0 : 0x4321) << c.Bits;
         EXPECT_EQ(MemRead16(0x02000000), 0x9999) << c.Bits;
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t Info = 0x02000800;
+
+struct UnpackCase {
+    const char* Name;
+    std::vector<uint8_t> Source;
+    uint32_t SrcWidth, DstWidth, OffsetWord;
+    std::vector<uint32_t> Words;  // the destination words written
+};
+
+const UnpackCase UnpackCases[] = {
+    {"1 to 4 bits, a font row", {0xA5}, 1, 4, 0, {0x10100101}},
+    {"1 to 4 bits with offset 2: only set bits get it", {0x0F, 0xF0}, 1, 4, 2, {0x00003333, 0x33330000}},
+    {"1 to 4 bits, offset 2 also on zeros", {0x0F}, 1, 4, 0x80000002, {0x22223333}},
+    {"2 to 8 bits", {0xE4, 0x1B}, 2, 8, 0, {0x03020100, 0x00010203}},
+    {"4 to 8 bits with offset 0x10", {0x21, 0x40}, 4, 8, 0x10, {0x14001211}},
+    {"8 to 16 bits", {0x01, 0x02, 0xFF, 0x00}, 8, 16, 0, {0x00020001, 0x000000FF}},
+    {"8 to 32 bits with offset 0x100", {0x05, 0x00}, 8, 32, 0x100, {0x00000105, 0x00000000}},
+    {"1 to 2 bits: the sum runs into the next field", {0x03, 0x00}, 1, 2, 3, {0x00000014}},
+    {"a last word left partly filled is not stored", {0xFF, 0xFF, 0xFF}, 4, 16, 0, {0x000F000F, 0x000F000F,
+                                                                                    0x000F000F}},
+    {"a source width of 3 unpacks nothing", {0xFF}, 3, 8, 0, {}},
+    {"a destination width of 12 unpacks nothing", {0xFF}, 1, 12, 0, {}},
+};
+
+TEST_F(CopyService, BitUnPackWidthsOffsetAndZeroFlag) {
+    for (const UnpackCase& c : UnpackCases) {
+        SCOPED_TRACE(c.Name);
+        for (uint32_t i = 0; i < 8; ++i) MemWrite32(Dst + 4 * i, 0xEEEEEEEE);
+        for (size_t i = 0; i < c.Source.size(); ++i) MemWrite8(Src + i, c.Source[i]);
+        MemWrite16(Info, static_cast<uint16_t>(c.Source.size()));
+        MemWrite8(Info + 2, static_cast<uint8_t>(c.SrcWidth));
+        MemWrite8(Info + 3, static_cast<uint8_t>(c.DstWidth));
+        MemWrite32(Info + 4, c.OffsetWord);
+        Call(0x10, Src, Dst, Info);
+        for (size_t i = 0; i < c.Words.size(); ++i) EXPECT_EQ(MemRead32(Dst + 4 * i), c.Words[i]) << i;
+        EXPECT_EQ(MemRead32(Dst + 4 * c.Words.size()), 0xEEEEEEEEu) << "nothing after the last full word";
+    }
+}
+
+TEST_F(CopyService, BitUnPackStopsAtTheEndOfTheDestinationSlot) {
+    for (uint32_t i = 0; i < 4; ++i) MemWrite8(Src + i, 0xFF);
+    MemWrite16(Info, 4);
+    MemWrite8(Info + 2, 8);
+    MemWrite8(Info + 3, 32);
+    MemWrite32(Info + 4, 0);
+    MemWrite32(0x03000000, 0x12345678);
+    Call(0x10, Src, 0x03FFFFF8, Info);  // room for two of the four words
+    EXPECT_EQ(MemRead32(0x03FFFFF8), 0xFFu);
+    EXPECT_EQ(MemRead32(0x03FFFFFC), 0xFFu);
+    EXPECT_EQ(MemRead32(0x03000000), 0x12345678u);  // nothing wrapped to the slot's start
 }
 
 }  // namespace

@@ -17,17 +17,15 @@ namespace {
 
 using ThumbCartridge = CartridgeMachine;
 
-// Tests 1 to 203 pass. Test 204 loads a word from an address with bit 0
-// set and expects the word rotated by 8 bits; this machine's loads follow the
-// bus rules and do not rotate, so the suite stops there. (With rotation, the
-// remaining failures would be the empty register lists of tests 227-229 and
-// the base register stored after write-back in tests 230-231, forms this
-// machine also handles in its own simpler way.)
-TEST_F(ThumbCartridge, JsmolkaThumbSuiteRunsUpToTheRotatedLoad) {
+// Tests 1 to 210 pass, the misaligned word loads among them. Test 211 loads
+// a halfword from an odd address and expects it rotated by 8 bits; this
+// machine's halfword loads read the aligned halfword, so the suite stops
+// there.
+TEST_F(ThumbCartridge, JsmolkaThumbSuiteRunsUpToTheRotatedHalfwordLoad) {
     if (!Boot("tests/jsmolka/thumb__thumb.gba")) GTEST_SKIP() << NotFound("tests/jsmolka/thumb__thumb.gba");
     RunUntilIdle(120);
     EXPECT_EQ(CpuOk, 1) << CpuMessage;
-    EXPECT_EQ(CpuState.R[7], 204u) << "number of the failed test";
+    EXPECT_EQ(CpuState.R[7], 211u) << "number of the failed test";
 }
 
 class FuzzCartridge : public ThumbCartridge, public ::testing::WithParamInterface<const char*> {};

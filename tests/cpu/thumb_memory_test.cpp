@@ -65,8 +65,10 @@ const AccessCase AccessCases[] = {
     {"LDRSB reg negative", RegOffset(3, 0, 1, 2), 8, 0, 0xFFFFFF80, W0, W1},
     {"LDRSB reg positive", RegOffset(3, 0, 1, 2), 9, 0, 0x0000007F, W0, W1},
     {"LDR reg", RegOffset(4, 0, 1, 2), 4, 0, W1, W0, W1},
-    {"LDR reg at +2 reads four bytes from there", RegOffset(4, 0, 1, 2), 2, 0, 0x66554433, W0, W1},
-    {"LDR reg at +1 reads the aligned word", RegOffset(4, 0, 1, 2), 1, 0, W0, W0, W1},
+    {"LDR reg at +1 rotates the aligned word by 8", RegOffset(4, 0, 1, 2), 1, 0, 0x11443322, W0, W1},
+    {"LDR reg at +2 rotates the aligned word by 16", RegOffset(4, 0, 1, 2), 2, 0, 0x22114433, W0, W1},
+    {"LDR reg at +3 rotates the aligned word by 24", RegOffset(4, 0, 1, 2), 3, 0, 0x33221144, W0, W1},
+    {"LDR reg at +7 rotates the word at +4", RegOffset(4, 0, 1, 2), 7, 0, 0x77665588, W0, W1},
     {"LDRH reg zero-extends", RegOffset(5, 0, 1, 2), 10, 0, 0x00008001, W0, W1},
     {"LDRH reg odd address", RegOffset(5, 0, 1, 2), 1, 0, 0x00003322, W0, W1},
     {"LDRB reg", RegOffset(6, 0, 1, 2), 8, 0xFFFFFFFF, 0x00000080, W0, W1},
@@ -107,6 +109,22 @@ TEST_F(ThumbMemory, SpRelativeStoreAndLoad) {
     EXPECT_EQ(R(4), 0x5A5A1234u);
     EXPECT_EQ(R(7), 0x0BADF00Du);
     EXPECT_EQ(R(13), Data);
+}
+
+TEST_F(ThumbMemory, PopAndLoadMultipleReadAlignedWords) {
+    // SP-relative word loads rotate; the block loads take no part of the low
+    // two address bits and do not rotate.
+    Place(WorkRamBase, {LdrSp(0, 0), Pop(0x06, false), Ldmia(3, 0x30)});
+    R(13) = Data + 1;
+    R(3) = Data + 6;
+    Steps(3);
+    EXPECT_EQ(R(0), 0x11443322u);
+    EXPECT_EQ(R(1), 0x44332211u);
+    EXPECT_EQ(R(2), 0x88776655u);
+    EXPECT_EQ(R(13), Data + 9);
+    EXPECT_EQ(R(4), 0x88776655u);
+    EXPECT_EQ(R(5), 0x80017F80u);
+    EXPECT_EQ(R(3), Data + 14);
 }
 
 TEST_F(ThumbMemory, LoadsUseReadHooksAndStoresUseWriteHooks) {

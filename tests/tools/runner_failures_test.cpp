@@ -288,13 +288,13 @@ TEST_F(RunnerFailures, PipeAsSaveFileNeverBlocks) {
 // --- A processor that stops --------------------------------------------------------
 
 TEST_F(RunnerFailures, StoppedProcessorIsSaidOnceWhateverTheOptions) {
-    const uint32_t words[] = {0xE0B00090, 0xEAFFFFFE};  // UMLALS is not emulated
+    const uint32_t words[] = {0xE3000000, 0xEAFFFFFE};  // TST without S, immediate: no ARM7TDMI instruction
     const std::string cart = Write("stop.gba", std::string(reinterpret_cast<const char*>(words), sizeof words));
     for (const std::vector<std::string>& args : {std::vector<std::string>{cart, "--frames", "3"},
                                                  std::vector<std::string>{cart, "--frames", "3", "--no-draw", "--regs"}}) {
         const HeadlessResult r = RunHeadless(args);
         EXPECT_EQ(r.Status, 0) << r.Err;
-        EXPECT_EQ(r.Err, "wg-headless: processor stopped: 尚未模拟的 ARM 指令 (PC=08000000, Opcode=e0b00090)\n");
+        EXPECT_EQ(r.Err, "wg-headless: processor stopped: 尚未模拟的 ARM 指令 (PC=08000000, Opcode=e3000000)\n");
     }
     const HeadlessResult running = RunHeadless({Demo, "--frames", "3"});
     EXPECT_EQ(running.Err, "");
