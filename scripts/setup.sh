@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-arm-none-eabi binutils-arm-none-eabi
   lame
+  qt6-base-dev
+  xvfb xauth
 )
 
 missing=()
