@@ -236,7 +236,12 @@ int PumpEvents(bool wait, int& exitCode) {
         }
         if (Fake.Script.empty()) {
             Fake.ScriptExhausted = true;
-            Fake.QuitPosted = true;
+            if (Fake.WindowExists && !Fake.ClosedByScript) {
+                Fake.ClosedByScript = true;
+                Fake.CloseWindow();
+            } else {
+                Fake.QuitPosted = true;
+            }
             continue;
         }
         auto action = std::move(Fake.Script.front());
@@ -395,7 +400,7 @@ bool OpenFileDialog(const OpenFileRequest& request, char* out, int size) {
 }
 
 bool KeyHeld(int vk) { return vk >= 0 && vk < Vk::Count && Fake.Held[vk]; }
-int64_t ClockTicks() { return Fake.Ticks; }
+int64_t ClockTicks() { return Fake.Ticks += Fake.ClockStep; }
 int64_t ClockFrequency() { return Fake.Frequency; }
 
 void Sleep(double seconds) {

@@ -79,9 +79,11 @@ struct FakeUi {
     // When no event waits: idle steps still allowed before the script goes on.
     int IdleLeft = 0;
     // User actions run one by one whenever the loop has nothing else to do;
-    // once they are all done the loop ends as if the quit had been posted.
+    // once they are all done the user closes the window (and if that does
+    // not end the loop, it ends as if the quit had been posted).
     std::deque<std::function<void()>> Script;
     bool ScriptExhausted = false;
+    bool ClosedByScript = false;
 
     // Dialogs. A modal dialog takes the next answer: a function acting on it
     // (clicking, choosing lines); without one it is cancelled.
@@ -99,6 +101,7 @@ struct FakeUi {
     std::array<bool, Vk::Count> Held{};
     int64_t Ticks = 1000000;
     int64_t Frequency = 1000000000;  // nanoseconds
+    int64_t ClockStep = 1000;        // every reading of the clock finds it this much later
     double Slept = 0;                // seconds asked for in Sleep, in total
 
     // ---- Acting as the user ----

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/memory.h"
 #include "display/framebuffer_driver.h"
 #include "host/frame_pacing.h"
@@ -21,6 +23,7 @@ protected:
 
     void SetUp() override {
         Fake = &InstallFakeUi();
+        ResetStartUpValues();
         SetDefaultOptions();
         ApplySettingsDefaults(Settings);
         BIOSEnable = 0;
@@ -39,6 +42,22 @@ protected:
         CurrentStatusLogSink = nullptr;
         CurrentMessageBoxSink = nullptr;
         Logged() = nullptr;
+    }
+    // The values the rows without a default have when the program starts.
+    static void ResetStartUpValues() {
+        std::snprintf(RomPath, OptionTextSize, "./Roms");
+        std::snprintf(BIOSPath, OptionTextSize, "./Bios");
+        std::snprintf(BIOSRom, OptionTextSize, "gbasys.bin");
+        AutoSaveIniFile = 1;
+        ScreenZoom = 1;
+        MainWindowXpos = MainWindowYpos = 100;
+        KeyGBA_BUTTONA = 90, KeyGBA_BUTTONB = 88, KeyGBA_LS = 65, KeyGBA_RS = 83;
+        KeyGBA_SELECT = 37, KeyGBA_START = 39, KeyGBA_LEFT = 32, KeyGBA_RIGHT = 13;
+        KeyGBA_UP = 38, KeyGBA_DOWN = 40;
+        JoyGBA_BUTTONA = 0, JoyGBA_BUTTONB = 1, JoyGBA_LS = 3, JoyGBA_RS = 2, JoyGBA_SELECT = 4, JoyGBA_START = 5;
+        DebugMenuUpdates = 0;
+        StatusWindowEnable = ProgramWindowEnable = BreakpointWindowEnable = MemoryWindowEnable = 0;
+        CPURegWindowEnable = ROMInfoWindowEnable = WhatsNewWindowEnable = 0;
     }
     static std::vector<std::string>*& Logged() {
         static std::vector<std::string>* log = nullptr;
