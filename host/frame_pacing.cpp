@@ -23,13 +23,13 @@ bool InHostLoop = false;
 
 // Sleeps for most of the time left and polls the clock only for the last
 // part, so that the frame ends on time without a core spent waiting.
-constexpr double PollMargin = 0.0005;  // seconds
+constexpr double PollMargin = 0.0002;  // seconds polled at the end (sleeps wake a little late)
 
 void Throttle() {
     for (;;) {
         const double left = FrameSeconds - FrameTimerElapsed();
         if (left <= 0) return;
-        if (left > PollMargin + 0.0002) Ui->Sleep(left - PollMargin);
+        if (left > PollMargin) Ui->Sleep(left - PollMargin);
     }
 }
 

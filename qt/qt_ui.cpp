@@ -1,5 +1,9 @@
 #include "qt/qt_ui.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -177,8 +181,9 @@ void ClearPicture() {
 
 void CheckMenuItem(int id, bool checked) {
     if (!Window) return;
+    // Only a checked item is checkable, so an unchecked one shows no empty box.
     if (QAction* a = Window->Action(id)) {
-        a->setCheckable(true);
+        a->setCheckable(checked);
         a->setChecked(checked);
     }
 }
@@ -485,6 +490,11 @@ void InstallQtUi() {
     QuitPosted = false;
     QuitCode = 0;
     Held.fill(false);
+#ifdef __linux__
+    // Sleeps end within microseconds of their time instead of the default
+    // 50: the frame throttle sleeps up to the last fraction of a millisecond.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     Ui = &QtTable;
 }
 

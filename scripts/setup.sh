@@ -25,5 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# WG_SETUP_NO_BUILD=1: packages only (the caller builds what it needs).
+[ -z "${WG_SETUP_NO_BUILD:-}" ] || exit 0
 cmake -S . -B "${BUILD_DIR:-build}" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "${BUILD_DIR:-build}"
