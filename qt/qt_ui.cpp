@@ -480,7 +480,12 @@ const UserInterface QtTable{
 
 }  // namespace
 
+// The icons are compiled into this static library; their registration must
+// be named for the linker to keep it.
+void InitIcons() { Q_INIT_RESOURCE(icons); }
+
 void InstallQtUi() {
+    InitIcons();
     static KeyTracker tracker;
     static bool installed = false;
     if (!installed) {

@@ -117,6 +117,9 @@ void TemplateDialog::Build() {
         case ControlKind::Picture: widget = new PictureView(this); break;
         }
         place(widget, c);
+        // A combo box's template height includes its drop-down list; the
+        // widget itself is one line high and drops its list on its own.
+        if (c.Kind == ControlKind::Combo) widget->resize(widget->width(), widget->sizeHint().height());
         if (id >= 0) Controls[id] = widget;
     }
     setFixedSize(static_cast<int>(Source.Width * ux), static_cast<int>(Source.Height * uy));

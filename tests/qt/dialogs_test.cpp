@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +95,30 @@ TEST_F(QtDialogs, ClosingAModalDialogCancelsIt) {
     });
     EXPECT_EQ(Ui->RunModalDialog(142, &procedures), 2);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(QtDialogs, KeysHeldInAToolWindowCountAsHeld) {
+    const DialogHandle d = Ui->CreateDialog(130, nullptr);
+    ASSERT_NE(d, 0);
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = dynamic_cast<TemplateDialog*>(w); t && t->Handle == d) dialog = t;
+    ASSERT_NE(dialog, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(dialog, &press);
+    EXPECT_TRUE(Ui->KeyHeld('Z'));
+    QKeyEvent pad(QEvent::KeyPress, Qt::Key_4, Qt::KeypadModifier, QStringLiteral("4"));
+    QApplication::sendEvent(dialog, &pad);
+    EXPECT_TRUE(Ui->KeyHeld(Vk::Numpad0 + 4));
+    EXPECT_FALSE(Ui->KeyHeld('4'));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(dialog, &release);
+    EXPECT_FALSE(Ui->KeyHeld('Z'));
+    // Leaving the program forgets every key: their releases go elsewhere.
+    QEvent leave(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &leave);
+    EXPECT_FALSE(Ui->KeyHeld(Vk::Numpad0 + 4));
+    Ui->EndDialog(d, 0);
 }
 
 TEST_F(QtDialogs, UnknownTemplateMakesNoDialog) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
@@ -116,6 +117,9 @@ TEST_F(QtProgram, MenuBarHoldsTheFiveMenus) {
     // A cartridge was loaded: its commands are enabled.
     EXPECT_TRUE(QtMainWindow()->Action(32798)->isEnabled());
     EXPECT_EQ(QtMainWindow()->Action(32911)->text(), QStringLiteral("载入游戏(&O)...\tCtrl-O"));
+    // The program's icons are built in.
+    EXPECT_FALSE(QtMainWindow()->windowIcon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(QPixmap(QStringLiteral(":/icons/135.png")).isNull());
     CloseProgram();
 }
 
