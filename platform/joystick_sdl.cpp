@@ -16,6 +16,9 @@ bool Open(uint32_t& xMin, uint32_t& xMax, uint32_t& yMin, uint32_t& yMax) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    // No event queue (nobody would read it): the state is polled, and each
+    // SDL_JoystickUpdate also looks for devices plugged in or pulled out.
+    SDL_JoystickEventState(SDL_IGNORE);
     SubsystemOpen = true;
     xMin = yMin = 0;
     xMax = yMax = AxisMax;
@@ -34,11 +37,7 @@ bool Read(JoystickReading& reading) {
         SDL_JoystickClose(Stick);
         Stick = nullptr;
     }
-    if (!Stick) {
-        // Device arrival is seen through the event queue's device list.
-        SDL_PumpEvents();
-        if (SDL_NumJoysticks() < 1 || !(Stick = SDL_JoystickOpen(0))) return false;
-    }
+    if (!Stick && (SDL_NumJoysticks() < 1 || !(Stick = SDL_JoystickOpen(0)))) return false;
     reading.X = SDL_JoystickNumAxes(Stick) > 0 ? AxisPosition(0) : AxisMax / 2 + 1;
     reading.Y = SDL_JoystickNumAxes(Stick) > 1 ? AxisPosition(1) : AxisMax / 2 + 1;
     reading.Buttons = 0;
