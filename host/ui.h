@@ -242,6 +242,11 @@ struct UserInterface {
     int64_t (*ClockFrequency)();
     // Sleeps about this long (less is allowed, more only by the scheduler).
     void (*Sleep)(double seconds);
+
+    // ---- Added later (kept last so existing tables stay in order) --------
+    // Gives a dialog's client area this size; a picture control that covers
+    // the whole template follows it.
+    void (*ResizeDialog)(DialogHandle dialog, int clientWidth, int clientHeight);
 };
 
 // The services in use; the program and the tests install theirs.

@@ -410,6 +410,10 @@ void SetControlPicture(DialogHandle d, int control, const PictureRef& picture) {
     }
 }
 
+void ResizeDialog(DialogHandle d, int w, int h) {
+    if (TemplateDialog* dialog = Find(d)) dialog->ResizeClient(w, h);
+}
+
 // ---- Boxes and files ----
 
 void MessageBox(DialogHandle owner, const char* text, const char* caption, BoxIcon icon) {
@@ -476,6 +480,7 @@ const UserInterface QtTable{
     SetControlPicture,
     MessageBox, OpenFileDialog,
     KeyHeld, ClockTicks, ClockFrequency, Sleep,
+    ResizeDialog,
 };
 
 }  // namespace

@@ -125,6 +125,14 @@ void TemplateDialog::Build() {
     setFixedSize(static_cast<int>(Source.Width * ux), static_cast<int>(Source.Height * uy));
 }
 
+void TemplateDialog::ResizeClient(int width, int height) {
+    setFixedSize(width, height);
+    for (const DialogControl& c : Source.Controls)
+        if (c.Kind == ControlKind::Picture && c.X == 0 && c.Y == 0 && c.Width == Source.Width &&
+            c.Height == Source.Height)
+            if (QWidget* w = Control(c.Id)) w->setGeometry(0, 0, width, height);
+}
+
 void TemplateDialog::End(int result) {
     if (Ended) return;
     Ended = true;

@@ -26,6 +26,8 @@ public:
     void Notify(int control, ControlEvent event);
     // Ends a modal dialog with the result, or closes and deletes a modeless one.
     void End(int result);
+    // New client size; a picture control over the whole template follows.
+    void ResizeClient(int width, int height);
 
 protected:
     void reject() override;

@@ -380,6 +380,13 @@ void SetControlPicture(DialogHandle d, int control, const PictureRef& picture) {
     if (FakeControl* c = FindControl(d, control)) c->Picture = picture;
 }
 
+void ResizeDialog(DialogHandle d, int w, int h) {
+    if (FakeDialog* dialog = Find(d)) {
+        dialog->Width = w;
+        dialog->Height = h;
+    }
+}
+
 void MessageBox(DialogHandle owner, const char* text, const char* caption, BoxIcon icon) {
     Record("box %s: %s", caption, text);
     Fake.Boxes.push_back({owner, text, caption, icon});
@@ -421,6 +428,7 @@ const UserInterface FakeTable{
     SetControlPicture,
     MessageBox, OpenFileDialog,
     KeyHeld, ClockTicks, ClockFrequency, Sleep,
+    ResizeDialog,
 };
 
 template <typename F, typename... A>

@@ -35,6 +35,7 @@ struct FakeDialog {
     int Result = 0;
     std::string Title;
     int X = 0, Y = 0;
+    int Width = 0, Height = 0;  // set by ResizeDialog
     std::map<int, FakeControl> Controls;  // every control of the template
 };
 
