@@ -13,6 +13,7 @@
 # program shows in its caption. It reports only: no figure makes it fail.
 # Needs Debian's xvfb and xdotool.
 set -euo pipefail
+caller="$PWD"
 cd "$(dirname "$0")/.."
 root="$PWD"
 build="$root/${BUILD_DIR:-build}"
@@ -21,7 +22,10 @@ program="$build/wrenhollowgate"
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "bench/window.sh needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
 
-if [ $# -gt 0 ]; then carts=("$@"); else
+if [ $# -gt 0 ]; then
+    carts=()
+    for c in "$@"; do carts+=("$(cd "$caller" && realpath -m "$c")"); done
+else
     carts=("$build/demo.gba" "$(realpath -m "$root/../shared/roms/games/meteorain.gba")")
 fi
 
