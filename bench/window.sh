@@ -11,7 +11,8 @@
 # program's own processor time per second of play (user + system, from
 # /proc, after a warm-up of 2 s), the display server's, and the rate the
 # program shows in its caption. It reports only: no figure makes it fail.
-# Needs Debian's xvfb and xdotool.
+# Needs Debian's xvfb (and xdotool for the caption column), which scripts/setup.sh does
+# not install: the test command does not need them.
 set -euo pipefail
 caller="$PWD"
 cd "$(dirname "$0")/.."

@@ -11,7 +11,6 @@ PACKAGES=(
   gcc-arm-none-eabi binutils-arm-none-eabi
   lame
   qt6-base-dev
-  xvfb xauth
 )
 
 missing=()
