@@ -103,6 +103,25 @@ TEST_F(QtProgram, PictureEqualsTheHeadlessRunnersFrame) {
     CloseProgram();
 }
 
+TEST_F(QtProgram, ClientAreaOfTwiceTheSizeShowsThePictureDoubled) {
+    StartWithDemo();
+    Ui->SetClientSize(480, 320);
+    int code = 0;
+    for (int i = 0; i < 5; ++i) Ui->PumpEvents(false, code);  // the resize arrives as a size message
+    ASSERT_EQ(ClientWidth, 480);
+    Running = 1;
+    for (int i = 0; i < 30; ++i) RunIdleFrame();
+    const QImage picture = QtMainWindow()->View->Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = QtMainWindow()->View->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.width(), 480);
+    ASSERT_EQ(shown.height(), 320);
+    int differing = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) differing += shown.pixel(x, y) != picture.pixel(x / 2, y / 2);
+    EXPECT_EQ(differing, 0);  // nearest-neighbour: every picture pixel a 2 x 2 block
+    CloseProgram();
+}
+
 TEST_F(QtProgram, MenuBarHoldsTheFiveMenus) {
     StartWithDemo();
     QMenuBar* bar = QtMainWindow()->menuBar();
