@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <array>
 #include <chrono>
@@ -416,6 +417,32 @@ void ResizeDialog(DialogHandle d, int w, int h) {
 
 // ---- Boxes and files ----
 
+// Tabs in a box's text line up in columns, as tab stops would: the lines
+// become the rows of a table, each run of tabs the step to the next cell
+// (a line's last cell spans the columns it does not reach).
+QString BoxText(const char* text) {
+    const QString plain = QString::fromUtf8(text);
+    if (!plain.contains(QLatin1Char('\t'))) return plain;
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    QList<QStringList> rows;
+    qsizetype columns = 1;
+    for (const QString& line : plain.split(QLatin1Char('\n'))) {
+        rows.append(line.split(tabs));
+        columns = std::max(columns, rows.last().size());
+    }
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const QStringList& cells : rows) {
+        html += QStringLiteral("<tr>");
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const qsizetype span = i + 1 == cells.size() ? columns - i : 1;
+            html += QStringLiteral("<td colspan=\"%1\" style=\"padding-right:12px\">").arg(span) +
+                    cells[i].toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 void MessageBox(DialogHandle owner, const char* text, const char* caption, BoxIcon icon) {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
@@ -424,7 +451,7 @@ void MessageBox(DialogHandle owner, const char* text, const char* caption, BoxIc
     case BoxIcon::Error: qtIcon = QMessageBox::Critical; break;
     case BoxIcon::Information: qtIcon = QMessageBox::Information; break;
     }
-    QMessageBox box(qtIcon, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok, Owner(owner));
+    QMessageBox box(qtIcon, QString::fromUtf8(caption), BoxText(text), QMessageBox::Ok, Owner(owner));
     box.setWindowIcon(ProgramIcon());
     EnterHostLoop();
     box.exec();
