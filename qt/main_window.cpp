@@ -35,11 +35,15 @@ void EnterHostLoop() {
 }
 
 void LeaveHostLoop() {
-    if (HostLoopDepth > 0 && --HostLoopDepth == 0) Notify(&MainWindowProcedures::MenuLoop, false);
+    // Delivered even while the window is being taken down, so that the
+    // program never stays in a loop that has ended.
+    if (HostLoopDepth > 0 && --HostLoopDepth == 0 && Window && Window->Procedures && Window->Procedures->MenuLoop)
+        Window->Procedures->MenuLoop(false);
 }
 
 MainWindow::MainWindow(const MainWindowProcedures* procedures) : Procedures(procedures) {
     Window = this;
+    HostLoopDepth = 0;
     View = new PictureView(this);
     View->setFocusPolicy(Qt::StrongFocus);
     View->setMinimumSize(1, 1);
@@ -57,6 +61,10 @@ MainWindow::MainWindow(const MainWindowProcedures* procedures) : Procedures(proc
         QObject::connect(menu, &QMenu::aboutToShow, [] { EnterHostLoop(); });
         QObject::connect(menu, &QMenu::aboutToHide, [] { LeaveHostLoop(); });
     }
+}
+
+MainWindow::~MainWindow() {
+    if (Window == this) Window = nullptr;
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, int id, const char* text) {

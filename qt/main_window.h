@@ -17,6 +17,7 @@ class QMenu;
 class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(const MainWindowProcedures* procedures);
+    ~MainWindow() override;
 
     const MainWindowProcedures* Procedures;
     PictureView* View;

@@ -115,15 +115,20 @@ void ShowMainWindow() {
     Window->View->setFocus();
 }
 
+// The window is taken down from any depth (a signal may arrive while a
+// modal dialog runs); it is hidden at once, its modal dialogs end as
+// cancelled, and it is deleted only when the outermost loop sees the quit.
+MainWindow* Closing = nullptr;
+
 void DestroyMainWindow() {
     if (!Window) return;
     if (Window->Procedures && Window->Procedures->Destroy) Window->Procedures->Destroy();
     Window->Destroying = true;
     for (auto& [handle, dialog] : Dialogs)
-        if (dialog) dialog->deleteLater();
+        if (dialog) dialog->End(2);
     Dialogs.clear();
     Window->hide();
-    Window->deleteLater();
+    Closing = Window;
     Window = nullptr;
 }
 
@@ -242,7 +247,8 @@ int PumpEvents(bool wait, int& exitCode) {
         const bool handled = dispatcher->processEvents(flags);
         if (!QuitPosted) return handled ? 1 : 0;
     }
-    // Finish deleting what the window left behind before the program goes on.
+    delete Closing;  // with its tool windows
+    Closing = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     exitCode = QuitCode;
     return -1;

@@ -20,6 +20,7 @@
 #include "core/memory.h"
 #include "display/framebuffer_driver.h"
 #include "host/cartridge.h"
+#include "host/commands.h"
 #include "host/frame_pacing.h"
 #include "host/main_window.h"
 #include "host/options.h"
@@ -140,6 +141,20 @@ TEST_F(QtProgram, MenuBarHoldsTheFiveMenus) {
     EXPECT_FALSE(QtMainWindow()->windowIcon().pixmap(16, 16).isNull());
     EXPECT_FALSE(QPixmap(QStringLiteral(":/icons/135.png")).isNull());
     CloseProgram();
+}
+
+TEST_F(QtProgram, ClosingWhileAModalDialogRunsCancelsItAndQuits) {
+    StartWithDemo();
+    const int before = KeyGBA_BUTTONA;
+    // As a signal arriving while the controller dialog is open.
+    QTimer::singleShot(50, [] { Ui->GetMainWindowProcedures()->Close(); });
+    EXPECT_TRUE(DispatchCommand(32803));
+    EXPECT_EQ(KeyGBA_BUTTONA, before);
+    EXPECT_EQ(QtMainWindow(), nullptr);
+    int code = 1;
+    EXPECT_EQ(Ui->PumpEvents(false, code), -1);
+    EXPECT_EQ(code, 0);
+    SessionShutdown();
 }
 
 std::string DroppedPath;
