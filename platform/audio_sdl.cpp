@@ -63,6 +63,8 @@ void FillAudio(void*, Uint8* stream, int length) {
 }
 
 bool Open(void (*blockDone)(int)) {
+    // The program handles its own signals; SDL would turn them into events nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     QueueHead.store(0);
     QueueTail.store(0);

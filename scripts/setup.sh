@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libpng-dev libsdl2-dev
   libgtest-dev libbenchmark-dev
   binutils-arm-none-eabi
+  qt6-base-dev fonts-wqy-microhei
 )
 
 missing=()
@@ -25,5 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${APT[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
+# WG_SETUP_NO_BUILD=1: packages only (the caller builds what it needs).
+[ -z "${WG_SETUP_NO_BUILD:-}" ] || exit 0
 cmake -S . -B "${BUILD_DIR:-build}" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "${BUILD_DIR:-build}"

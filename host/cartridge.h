@@ -1,0 +1,20 @@
+// The cartridge the user chose, and loading it at start-up.
+#pragma once
+
+#include "cart/rom_loader.h"
+
+// The path chosen in the open dialog, dropped on the window or named on the
+// command line; the reset command reloads the cartridge from it.
+extern char CurrentRomPath[PathBufferSize];
+
+// Filled in by the ROM information window's file; null: no window to refresh.
+extern void (*RefreshRomInfoHook)();
+void RefreshRomInfo();
+
+// The command line's cartridge: LoadRom, then either the cartridge commands
+// enabled, the ROM information refreshed and the machine reset, or the
+// "文件类型错误。" box. Sets RomLoaded; false when the load failed.
+bool LoadStartupCartridge(const char* path);
+
+inline constexpr const char* WrongFileTypeLog = "- 错误: 文件类型错误";
+inline constexpr const char* WrongFileTypeMessage = "文件类型错误。";

@@ -1,0 +1,113 @@
+#include "host/frame_pacing.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cart/keypad.h"
+#include "core/scheduler.h"
+#include "debugger/frontend.h"
+#include "debugger/run_control.h"
+#include "display/framebuffer_driver.h"
+#include "host/frame_timer.h"
+#include "host/input.h"
+#include "host/options.h"
+#include "host/ui.h"
+#include "sound/output_stream.h"
+
+FrameSkipState FrameSkipper;
+int ClientWidth = 240, ClientHeight = 160;
+
+namespace {
+
+bool InHostLoop = false;
+
+// Sleeps for most of the time left and polls the clock only for the last
+// part, so that the frame ends on time without a core spent waiting.
+constexpr double PollMargin = 0.0002;  // seconds polled at the end (sleeps wake a little late)
+
+void Throttle() {
+    for (;;) {
+        const double left = FrameSeconds - FrameTimerElapsed();
+        if (left <= 0) return;
+        if (left > PollMargin) Ui->Sleep(left - PollMargin);
+    }
+}
+
+void ShowRate() {
+    char caption[64];
+    const double rate = FrameTimerAverageRate();
+    if (ShowFPSPercent)
+        std::snprintf(caption, sizeof caption, "%s - %0.f%%", ProgramName, rate * 1.6666666666666667);
+    else
+        std::snprintf(caption, sizeof caption, "%s - %0.ffps", ProgramName, rate);
+    Ui->SetCaption(caption);
+}
+
+// The normal frame: the skip decision, then the frame.
+void RunNormalFrame() {
+    FrameSkipState& s = FrameSkipper;
+    const double rate = FrameTimerAverageRate();
+    double step = std::fabs(rate - 60.0) - 3.0;
+    if (step < 1) step = 1;
+    s.Draw = 1;
+    if (AutoFrameSkip) {
+        if (rate < 59) {
+            s.SkipRate += static_cast<int>(step);
+            if (s.SkipRate > SkipCeiling) s.SkipRate = SkipCeiling;
+        } else if (rate > 61) {
+            s.SkipRate -= static_cast<int>(step);
+            if (s.SkipRate < 0) s.SkipRate = 0;
+        }
+        s.Accumulator += s.SkipRate;
+        if (s.Accumulator > SkipThreshold) {
+            s.Accumulator -= SkipThreshold;
+            s.Draw = 0;
+        } else {
+            CurrentDriver.BeginFrame();
+        }
+    } else if (FrameSkip != 0 && s.Counter % (FrameSkip + 1) != 0) {
+        s.Draw = 0;
+    } else {
+        s.Draw = 1;
+        CurrentDriver.BeginFrame();
+    }
+    RunFrame(s.Draw != 0);
+    if (s.Draw) CurrentDriver.EndFrame();
+}
+
+}  // namespace
+
+void ResetFrameSkip() { FrameSkipper = FrameSkipState{}; }
+
+bool IdleFramesWanted() { return Running && !InHostLoop; }
+
+void EnterHostLoopPause() {
+    InHostLoop = true;
+    FrameTimerPause();
+}
+
+void LeaveHostLoopPause() {
+    InHostLoop = false;
+    FrameTimerResume();
+}
+
+int RunIdleFrame() {
+    if (!Running) return 1;
+    SetHostKeys(ReadHostKeys());
+    if (BreakpointRun) {
+        CurrentDriver.BeginFrame();
+        FrameSkipper.Draw = 1;
+        RunBreakpointFrame(true);  // a stop ends the run and shows the next instruction
+        CurrentDriver.EndFrame();
+    } else {
+        RunNormalFrame();
+    }
+    if (DebugMenuUpdates) DebugFrontEnd.RefreshDebugWindows();
+    if (SoundOutputOpen()) SoundFrame();
+    if (FrameSkipper.Draw) CurrentDriver.Present(0, 0, ClientWidth, ClientHeight);
+    if (AutoThrottle && FrameSkipper.Draw) Throttle();
+    ++FrameSkipper.Counter;
+    FrameTimerMarkFrame();
+    if (FrameSkipper.Counter % 60 == 0 && ShowFPS) ShowRate();
+    return 1;
+}

@@ -1,0 +1,43 @@
+#include "host/session.h"
+
+#include "cart/movie.h"
+#include "cart/rom_loader.h"
+#include "cart/savemem.h"
+#include "core/memory.h"
+#include "core/scheduler.h"
+#include "host/options.h"
+#include "sound/output_stream.h"
+#include "sound/wav_recorder.h"
+
+bool SessionStart() {
+    if (!MachineInit()) return false;
+    MachineReset();
+    return true;
+}
+
+bool SessionLoad(const char* path) {
+    if (LoadRom(path)) {
+        RomLoaded = 1;
+        MachineReset();
+        return true;
+    }
+    if (!SaveStoreRefused) RomLoaded = 0;
+    return false;
+}
+
+void SessionReset() { MachineReset(); }
+
+void SessionFrame(bool draw) { RunFrame(draw); }
+
+void SessionSoundStep() {
+    if (SoundOutputOpen()) SoundFrame();
+}
+
+bool SessionStoreSaves() { return StoreSaveMemory(); }
+
+void SessionShutdown() {
+    MovieStop();
+    FinishWavRecording();
+    CloseSoundOutput();
+    MachineShutdown();
+}

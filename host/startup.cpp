@@ -1,0 +1,171 @@
+#include "host/startup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "cart/rom_loader.h"
+#include "debugger/frontend.h"
+#include "display/framebuffer_driver.h"
+#include "host/cartridge.h"
+#include "host/frame_pacing.h"
+#include "host/frame_timer.h"
+#include "host/input.h"
+#include "host/main_window.h"
+#include "host/menu_state.h"
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/session.h"
+#include "host/settings.h"
+#include "host/ui.h"
+#include "sound/output_stream.h"
+#include "video/video.h"
+
+#ifndef WG_VERSION
+#define WG_VERSION "0"
+#endif
+
+char SettingsPath[256] = "";
+
+namespace {
+
+void FormSettingsPath() {
+    char folder[256];
+    SettingsPath[0] = '\0';
+    if (!getcwd(folder, sizeof folder)) return;
+    if (std::snprintf(SettingsPath, sizeof SettingsPath, "%s/Wrenhollowgate.ini", folder) >=
+        static_cast<int>(sizeof SettingsPath))
+        SettingsPath[0] = '\0';
+}
+
+// The settings reader's warnings have no owner window.
+void SettingsBox(const char* caption, const char* text) { Ui->MessageBox(OwnerNone, text, caption, BoxIcon::Warning); }
+
+void PrintVersion() { std::printf("Wrenhollowgate %s\n", WG_VERSION); }
+
+enum class WordResult { Continue, Exit };
+
+// One command-line option. Exit: the program ends with code 0.
+WordResult InterpretOption(const char* word) {
+    if (std::strcmp(word, "-help") == 0) {
+        std::fputs(UsageText(), stdout);
+        std::fflush(stdout);
+        ShowUsageBox();
+        return WordResult::Exit;
+    }
+    if (std::strcmp(word, "--help") == 0) {
+        std::fputs(UsageText(), stdout);
+        std::puts("\t--help\t\t显示本帮助 (只在终端)\n\t--version\t显示版本");
+        return WordResult::Exit;
+    }
+    if (std::strcmp(word, "--version") == 0) {
+        PrintVersion();
+        return WordResult::Exit;
+    }
+    if (std::strcmp(word, "-noautorun") == 0) AutoRun = 0;
+    else if (std::strcmp(word, "-autosave") == 0) AutoSaveIniFile = 1;
+    else if (std::strcmp(word, "-debug") == 0) DebugMenuEnable = 1;
+    else if (std::strcmp(word, "-nodebug") == 0) DebugMenuEnable = 0;
+    else if (std::strcmp(word, "-writeini") == 0) {
+        SaveSettings(SettingsPath, Settings);
+        return WordResult::Exit;
+    } else {
+        char text[512];
+        std::snprintf(text, sizeof text, "不能识别的命令行选项: %s", word);
+        Ui->MessageBox(OwnerNone, text, ProgramName, BoxIcon::Warning);
+        return WordResult::Exit;
+    }
+    return WordResult::Continue;
+}
+
+// Reopens the tool windows that were open when the settings were saved, by
+// posting their commands.
+void PostToolWindowCommands() {
+    if (DebugMenuEnable) {
+        if (StatusWindowEnable) Ui->PostCommand(32778);
+        if (ProgramWindowEnable) Ui->PostCommand(32832);
+        if (MemoryWindowEnable) Ui->PostCommand(32806);
+        if (CPURegWindowEnable) Ui->PostCommand(32820);
+        if (BreakpointWindowEnable) Ui->PostCommand(32873);
+    } else {
+        Ui->RemoveTopLevelMenu(3);
+    }
+    if (WhatsNewWindowEnable) Ui->PostCommand(32779);
+    if (CPURegWindowEnable || MemoryWindowEnable || ProgramWindowEnable || StatusWindowEnable ||
+        ROMInfoWindowEnable || WhatsNewWindowEnable)
+        Ui->PostCommand(32852);
+}
+
+void Shutdown() {
+    CloseJoystick();
+    SessionShutdown();
+    if (AutoSaveIniFile) SaveSettings(SettingsPath, Settings);
+}
+
+// What the debugger's commands need from the window: the display back end
+// around partial frames, and the run/pause command posted to the window.
+// The debugger windows fill in the rest of the table themselves.
+void InstallDebuggerFrontEnd() {
+    DebugFrontEnd.BeginFrame = [] { CurrentDriver.BeginFrame(); };
+    DebugFrontEnd.EndFrame = [] { CurrentDriver.EndFrame(); };
+    DebugFrontEnd.Present = [] { CurrentDriver.Present(0, 0, ClientWidth, ClientHeight); };
+    DebugFrontEnd.PostRunPause = [] { Ui->PostCommand(32798); };
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "使用: \tWrenhollowgate <文件> [选项]\n"
+           "\n"
+           "选项:\t-help\t\t显示本帮助\n"
+           "\t-noautorun\t禁用自动运行\n"
+           "\t-writeini\t生成 ini 文件\n"
+           "\t-debug\t\t显示调试菜单\n"
+           "\t-nodebug\t隐藏调试菜单\n"
+           "\t-autosave\t退出时保存 ini 文件\n";
+}
+
+void ShowUsageBox() { Ui->MessageBox(OwnerMainWindow, UsageText(), "Wrenhollowgate 命令行选项", BoxIcon::None); }
+
+int MessagePump() {
+    for (;;) {
+        int exitCode = 0;
+        const int handled = Ui->PumpEvents(!IdleFramesWanted(), exitCode);
+        if (handled < 0) return exitCode;
+        if (handled == 0) RunIdleFrame();
+    }
+}
+
+int ProgramMain(int argc, char** argv) {
+    const int words = argc - 1 < MaxCommandWords ? argc - 1 : MaxCommandWords;
+    char** word = argv + 1;
+    SetDefaultOptions();
+    FormSettingsPath();
+    CurrentMessageBoxSink = SettingsBox;
+    LoadSettings(SettingsPath, Settings);
+    for (int i = 0; i < words; ++i) {
+        if (i == 0 && word[0][0] != '-') continue;  // the cartridge
+        if (InterpretOption(word[i]) == WordResult::Exit) return 0;
+    }
+
+    if (!Ui->CreateMainWindow(&MainWindowProc, ProgramName, ScreenWidth, ScreenHeight)) return 0;
+    OnMainWindowCreated();
+    Ui->ShowMainWindow();
+
+    InstallDebuggerFrontEnd();
+    if (!SessionStart()) return 0;
+    StatusLog("- 初始化 GBA");
+
+    if (words > 0 && word[0][0] != '-') LoadStartupCartridge(word[0]);
+    if (AutoRun && RomLoaded) Ui->PostCommand(32798);
+    PostToolWindowCommands();
+
+    OpenJoystick();
+    OpenSoundOutput();
+    FrameTimerReadFrequency();
+
+    const int exitCode = MessagePump();
+    Shutdown();
+    return exitCode;
+}

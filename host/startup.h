@@ -1,0 +1,21 @@
+// The program's start-up, message loop and shutdown.
+#pragma once
+
+// The whole program: the command line (argv[1..], at most 10 words), the
+// settings file, the main window, the machine, the loop and the shutdown.
+// The user-interface services, the sound device and the joystick device
+// must be installed first. Returns the exit code.
+int ProgramMain(int argc, char** argv);
+
+// Runs until the quit; returns its value. Idle frames run whenever no event
+// is waiting; while none is wanted (paused, in a menu) it waits for events.
+int MessagePump();
+
+// The usage box's text; the box shows it (and the command-line help prints it).
+const char* UsageText();
+void ShowUsageBox();
+
+inline constexpr int MaxCommandWords = 10;
+// The settings file path: the current folder and "/Wrenhollowgate.ini";
+// empty when the current folder cannot be read.
+extern char SettingsPath[256];

@@ -1,0 +1,3 @@
+#include "host/ui.h"
+
+const UserInterface* Ui = nullptr;

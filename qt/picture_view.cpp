@@ -1,0 +1,42 @@
+#include "qt/picture_view.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void PictureView::SetPicture(const PictureRef& picture, const ClientRect& dest) {
+    const QImage::Format format = picture.Layout == PixelLayout::Rgb32 ? QImage::Format_RGB32 : QImage::Format_RGB16;
+    const auto* bits = static_cast<const uchar*>(picture.Pixels);
+    if (Image.constBits() != bits || Image.width() != picture.Width || Image.height() != picture.Height ||
+        Image.bytesPerLine() != picture.Pitch || Image.format() != format)
+        Image = QImage(bits, picture.Width, picture.Height, picture.Pitch, format);
+    Dest = dest;
+}
+
+void PictureView::ClearPicture() {
+    Image = QImage();
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect target = Dest.Width > 0 && Dest.Height > 0 ? QRect(Dest.X, Dest.Y, Dest.Width, Dest.Height) : rect();
+    if (Image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // Black around the picture only; the picture covers its own part.
+    const QRegion around = QRegion(rect()).subtracted(QRegion(target));
+    for (const QRect& r : around) painter.fillRect(r, Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, Image);
+}
+
+void PictureView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (Resized) Resized(event->size().width(), event->size().height());
+}

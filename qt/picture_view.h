@@ -1,0 +1,31 @@
+// A widget that shows a picture from memory scaled to a rectangle with
+// nearest-neighbour sampling, black around it. The pixels are wrapped, not
+// copied: they are read when the widget paints.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "host/ui.h"
+
+class PictureView : public QWidget {
+public:
+    explicit PictureView(QWidget* parent = nullptr);
+    // dest: where in the widget; an empty dest fills the whole widget.
+    void SetPicture(const PictureRef& picture, const ClientRect& dest);
+    void ClearPicture();
+    // The picture as shown now (for tests), at the picture's own size.
+    QImage Picture() const { return Image.copy(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage Image;
+    ClientRect Dest{0, 0, 0, 0};
+
+public:
+    // Called with the new size whenever the widget is resized.
+    void (*Resized)(int width, int height) = nullptr;
+};

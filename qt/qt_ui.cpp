@@ -1,0 +1,544 @@
+#include "qt/qt_ui.h"
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <thread>
+
+#include "qt/key_codes.h"
+#include "qt/main_window.h"
+#include "qt/picture_view.h"
+#include "qt/template_dialog.h"
+
+namespace {
+
+MainWindow* Window = nullptr;
+bool QuitPosted = false;
+int QuitCode = 0;
+std::map<DialogHandle, QPointer<TemplateDialog>> Dialogs;
+DialogHandle NextHandle = 1;
+std::array<bool, Vk::Count> Held{};
+
+// Keeps the held state of every key from the key events of all the
+// program's windows; forgets them all when the program loses the focus,
+// since the key releases then go elsewhere.
+class KeyTracker : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) {
+                const int vk = VirtualKeyFromQt(key->key(), key->modifiers() & Qt::KeypadModifier);
+                if (vk > 0 && vk < Vk::Count) Held[vk] = type == QEvent::KeyPress;
+            }
+        } else if (type == QEvent::ApplicationDeactivate) {
+            Held.fill(false);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/108.png"));
+    icon.addFile(QStringLiteral(":/icons/135.png"));
+    icon.addFile(QStringLiteral(":/icons/135-48.png"));
+    return icon;
+}
+
+TemplateDialog* Find(DialogHandle d) {
+    auto it = Dialogs.find(d);
+    if (it == Dialogs.end()) return nullptr;
+    if (!it->second || it->second->Ended) return nullptr;
+    return it->second.data();
+}
+
+template <typename W>
+W* ControlOf(DialogHandle d, int control) {
+    TemplateDialog* dialog = Find(d);
+    return dialog ? qobject_cast<W*>(dialog->Control(control)) : nullptr;
+}
+
+QWidget* Owner(DialogHandle owner) {
+    if (owner == OwnerNone) return nullptr;
+    if (owner == OwnerMainWindow) return Window;
+    TemplateDialog* dialog = Find(owner);
+    return dialog ? static_cast<QWidget*>(dialog) : Window;
+}
+
+// Keeps the program's values away from echoing back as user actions.
+struct Quiet {
+    explicit Quiet(DialogHandle d) : Dialog(Find(d)) {
+        if (Dialog) Dialog->Updating = true;
+    }
+    ~Quiet() {
+        if (Dialog) Dialog->Updating = false;
+    }
+    TemplateDialog* Dialog;
+};
+
+// ---- Main window ----
+
+bool CreateMainWindow(const MainWindowProcedures* procedures, const char* caption, int w, int h) {
+    Window = new MainWindow(procedures);
+    Window->setWindowTitle(QString::fromUtf8(caption));
+    Window->setWindowIcon(ProgramIcon());
+    Window->SetClientSize(w, h);
+    return true;
+}
+
+void ShowMainWindow() {
+    if (!Window) return;
+    Window->show();
+    Window->View->setFocus();
+}
+
+// The window is taken down from any depth (a signal may arrive while a
+// modal dialog runs); it is hidden at once, its modal dialogs end as
+// cancelled, and it is deleted only when the outermost loop sees the quit.
+MainWindow* Closing = nullptr;
+
+void DestroyMainWindow() {
+    if (!Window) return;
+    if (Window->Procedures && Window->Procedures->Destroy) Window->Procedures->Destroy();
+    Window->Destroying = true;
+    for (auto& [handle, dialog] : Dialogs)
+        if (dialog) dialog->End(2);
+    Dialogs.clear();
+    Window->hide();
+    Closing = Window;
+    Window = nullptr;
+}
+
+const MainWindowProcedures* GetProcedures() { return Window ? Window->Procedures : nullptr; }
+void SetProcedures(const MainWindowProcedures* p) {
+    if (Window) Window->Procedures = p;
+}
+
+void SetCaption(const char* text) {
+    if (Window) Window->setWindowTitle(QString::fromUtf8(text));
+}
+
+void GetWindowPosition(int& x, int& y) {
+    x = Window ? Window->x() : 0;
+    y = Window ? Window->y() : 0;
+}
+
+void MoveWindow(int x, int y) {
+    if (Window) Window->move(x, y);
+}
+
+void SetClientSize(int w, int h) {
+    if (Window) Window->SetClientSize(w, h);
+}
+
+void GetClientSize(int& w, int& h) {
+    w = Window ? Window->View->width() : 0;
+    h = Window ? Window->View->height() : 0;
+}
+
+void FocusMainWindow() {
+    if (!Window) return;
+    Window->activateWindow();
+    Window->View->setFocus();
+}
+
+void SetFullScreen(bool on) {
+    if (Window) Window->SetFullScreen(on);
+}
+
+void ShowCursor(bool shown) {
+    if (Window) Window->View->setCursor(shown ? Qt::ArrowCursor : Qt::BlankCursor);
+}
+
+void PresentPicture(const PictureRef& picture, const ClientRect& dest) {
+    if (!Window) return;
+    Window->View->SetPicture(picture, dest);
+    Window->View->repaint();
+}
+
+void ClearPicture() {
+    if (Window) Window->View->ClearPicture();
+}
+
+// ---- Menu ----
+
+void CheckMenuItem(int id, bool checked) {
+    if (!Window) return;
+    // Only a checked item is checkable, so an unchecked one shows no empty box.
+    if (QAction* a = Window->Action(id)) {
+        a->setCheckable(checked);
+        a->setChecked(checked);
+    }
+}
+
+void CheckMenuRadioItem(int first, int last, int id) {
+    for (int i = first; i <= last; ++i)
+        if (Window && Window->Action(i)) CheckMenuItem(i, i == id);
+}
+
+void EnableMenuItem(int id, bool enabled) {
+    if (!Window) return;
+    if (QAction* a = Window->Action(id)) a->setEnabled(enabled);
+}
+
+bool MenuItemChecked(int id) {
+    QAction* a = Window ? Window->Action(id) : nullptr;
+    return a && a->isChecked();
+}
+
+bool MenuItemEnabled(int id) {
+    QAction* a = Window ? Window->Action(id) : nullptr;
+    return a && a->isEnabled();
+}
+
+void RemoveTopLevelMenu(int position) {
+    if (Window) Window->RemoveTopLevelMenu(position);
+}
+
+void AppendSubmenu(int position, const char* label, const int* ids, const char* const* texts, int count) {
+    if (Window) Window->AppendSubmenu(position, label, ids, texts, count);
+}
+
+void SetMenuBarVisible(bool visible) {
+    if (Window) Window->menuBar()->setVisible(visible);
+}
+
+bool MenuBarVisible() { return Window && !Window->menuBar()->isHidden(); }
+
+// ---- Messages ----
+
+void PostCommand(int id) {
+    if (Window) QCoreApplication::postEvent(Window, new CommandEvent(id));
+}
+
+void PostQuit(int exitCode) {
+    QuitPosted = true;
+    QuitCode = exitCode;
+}
+
+int PumpEvents(bool wait, int& exitCode) {
+    if (!QuitPosted) {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+        if (wait) flags |= QEventLoop::WaitForMoreEvents;
+        const bool handled = dispatcher->processEvents(flags);
+        if (!QuitPosted) return handled ? 1 : 0;
+    }
+    delete Closing;  // with its tool windows
+    Closing = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    exitCode = QuitCode;
+    return -1;
+}
+
+// ---- Dialogs ----
+
+TemplateDialog* MakeDialog(int templateId, const DialogProcedures* procedures, bool modal, DialogHandle& handle) {
+    const DialogTemplate* t = FindDialogTemplate(templateId);
+    if (!t) return nullptr;
+    handle = NextHandle++;
+    auto* dialog = new TemplateDialog(*t, procedures, handle, modal, Window);
+    Dialogs[handle] = dialog;
+    if (procedures && procedures->Init) {
+        dialog->Updating = true;
+        procedures->Init(handle);
+        dialog->Updating = false;
+    }
+    return dialog;
+}
+
+DialogHandle CreateDialog(int templateId, const DialogProcedures* procedures) {
+    DialogHandle handle = 0;
+    TemplateDialog* dialog = MakeDialog(templateId, procedures, false, handle);
+    if (!dialog) return 0;
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->show();
+    return handle;
+}
+
+int RunModalDialog(int templateId, const DialogProcedures* procedures) {
+    DialogHandle handle = 0;
+    TemplateDialog* dialog = MakeDialog(templateId, procedures, true, handle);
+    if (!dialog) return -1;
+    EnterHostLoop();
+    const int result = dialog->exec();
+    LeaveHostLoop();
+    Dialogs.erase(handle);
+    delete dialog;
+    return result;
+}
+
+void EndDialog(DialogHandle d, int result) {
+    if (TemplateDialog* dialog = Find(d)) {
+        dialog->End(result);
+        if (!dialog->Modal) Dialogs.erase(d);
+    }
+}
+
+void SetDialogTitle(DialogHandle d, const char* text) {
+    if (TemplateDialog* dialog = Find(d)) dialog->setWindowTitle(QString::fromUtf8(text));
+}
+
+void GetDialogPosition(DialogHandle d, int& x, int& y) {
+    TemplateDialog* dialog = Find(d);
+    x = dialog ? dialog->x() : 0;
+    y = dialog ? dialog->y() : 0;
+}
+
+void MoveDialog(DialogHandle d, int x, int y) {
+    if (TemplateDialog* dialog = Find(d)) dialog->move(x, y);
+}
+
+void InvalidateDialog(DialogHandle d) {
+    if (TemplateDialog* dialog = Find(d)) dialog->update();
+}
+
+void ListAppend(DialogHandle d, int control, const char* text) {
+    Quiet quiet(d);
+    if (auto* list = ControlOf<QListWidget>(d, control)) list->addItem(QString::fromUtf8(text));
+    if (auto* combo = ControlOf<QComboBox>(d, control)) combo->addItem(QString::fromUtf8(text));
+}
+
+void ListClear(DialogHandle d, int control) {
+    Quiet quiet(d);
+    if (auto* list = ControlOf<QListWidget>(d, control)) list->clear();
+    if (auto* combo = ControlOf<QComboBox>(d, control)) combo->clear();
+}
+
+int ListCount(DialogHandle d, int control) {
+    if (auto* list = ControlOf<QListWidget>(d, control)) return list->count();
+    if (auto* combo = ControlOf<QComboBox>(d, control)) return combo->count();
+    return 0;
+}
+
+int ListSelection(DialogHandle d, int control) {
+    if (auto* list = ControlOf<QListWidget>(d, control)) return list->currentRow();
+    if (auto* combo = ControlOf<QComboBox>(d, control)) return combo->currentIndex();
+    return -1;
+}
+
+void ListSelect(DialogHandle d, int control, int index) {
+    Quiet quiet(d);
+    if (auto* list = ControlOf<QListWidget>(d, control)) list->setCurrentRow(index);
+    if (auto* combo = ControlOf<QComboBox>(d, control)) combo->setCurrentIndex(index);
+}
+
+void ListSetHorizontalExtent(DialogHandle d, int control, int) {
+    // The list scrolls sideways by itself as far as its longest line needs.
+    if (auto* list = ControlOf<QListWidget>(d, control)) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void SetControlText(DialogHandle d, int control, const char* text) {
+    Quiet quiet(d);
+    TemplateDialog* dialog = Find(d);
+    QWidget* w = dialog ? dialog->Control(control) : nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(text));
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(QString::fromUtf8(text));
+}
+
+int GetControlText(DialogHandle d, int control, char* out, int size) {
+    if (size <= 0) return 0;
+    TemplateDialog* dialog = Find(d);
+    QWidget* w = dialog ? dialog->Control(control) : nullptr;
+    QByteArray text;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text().toUtf8();
+    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text().toUtf8();
+    const int n = std::min(static_cast<int>(text.size()), size - 1);
+    std::memcpy(out, text.constData(), n);
+    out[n] = '\0';
+    return n;
+}
+
+void EditSetLimit(DialogHandle d, int control, int maxChars) {
+    if (auto* edit = ControlOf<QLineEdit>(d, control)) edit->setMaxLength(maxChars);
+}
+
+void EditSetSelection(DialogHandle d, int control, int start, int end) {
+    if (auto* edit = ControlOf<QLineEdit>(d, control)) {
+        if (start == end)
+            edit->setCursorPosition(start);
+        else
+            edit->setSelection(start, end - start);
+    }
+}
+
+void FocusControl(DialogHandle d, int control) {
+    TemplateDialog* dialog = Find(d);
+    if (QWidget* w = dialog ? dialog->Control(control) : nullptr) w->setFocus();
+}
+
+void EnableControl(DialogHandle d, int control, bool enabled) {
+    TemplateDialog* dialog = Find(d);
+    if (QWidget* w = dialog ? dialog->Control(control) : nullptr) w->setEnabled(enabled);
+}
+
+void ScrollSetup(DialogHandle d, int control, int minimum, int maximum, int page, int position) {
+    Quiet quiet(d);
+    if (auto* bar = ControlOf<QScrollBar>(d, control)) {
+        bar->setRange(minimum, maximum);
+        bar->setPageStep(page);
+        bar->setValue(position);
+    }
+}
+
+int ScrollPosition(DialogHandle d, int control) {
+    auto* bar = ControlOf<QScrollBar>(d, control);
+    return bar ? bar->value() : 0;
+}
+
+void SetControlPicture(DialogHandle d, int control, const PictureRef& picture) {
+    TemplateDialog* dialog = Find(d);
+    if (auto* view = dialog ? dynamic_cast<PictureView*>(dialog->Control(control)) : nullptr) {
+        view->SetPicture(picture, {0, 0, 0, 0});
+        view->update();
+    }
+}
+
+void ResizeDialog(DialogHandle d, int w, int h) {
+    if (TemplateDialog* dialog = Find(d)) dialog->ResizeClient(w, h);
+}
+
+// ---- Boxes and files ----
+
+// Tabs in a box's text line up in columns, as tab stops would: the lines
+// become the rows of a table, each run of tabs the step to the next cell
+// (a line's last cell spans the columns it does not reach).
+QString BoxText(const char* text) {
+    const QString plain = QString::fromUtf8(text);
+    if (!plain.contains(QLatin1Char('\t'))) return plain;
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    QList<QStringList> rows;
+    qsizetype columns = 1;
+    for (const QString& line : plain.split(QLatin1Char('\n'))) {
+        rows.append(line.split(tabs));
+        columns = std::max(columns, rows.last().size());
+    }
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const QStringList& cells : rows) {
+        html += QStringLiteral("<tr>");
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const qsizetype span = i + 1 == cells.size() ? columns - i : 1;
+            html += QStringLiteral("<td colspan=\"%1\" style=\"padding-right:12px\">").arg(span) +
+                    cells[i].toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void MessageBox(DialogHandle owner, const char* text, const char* caption, BoxIcon icon) {
+    QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case BoxIcon::None: break;
+    case BoxIcon::Warning: qtIcon = QMessageBox::Warning; break;
+    case BoxIcon::Error: qtIcon = QMessageBox::Critical; break;
+    case BoxIcon::Information: qtIcon = QMessageBox::Information; break;
+    }
+    QMessageBox box(qtIcon, QString::fromUtf8(caption), BoxText(text), QMessageBox::Ok, Owner(owner));
+    box.setWindowIcon(ProgramIcon());
+    EnterHostLoop();
+    box.exec();
+    LeaveHostLoop();
+}
+
+bool OpenFileDialog(const OpenFileRequest& request, char* out, int size) {
+    QStringList filters;
+    for (int i = 0; i < request.FilterCount; ++i)
+        filters << QStringLiteral("%1 (%2)")
+                       .arg(QString::fromUtf8(request.Filters[i].Name),
+                            QString::fromUtf8(request.Filters[i].Patterns).replace(';', ' '));
+    QString start = QString::fromUtf8(request.StartFolder);
+    if (request.InitialName && *request.InitialName)
+        start = (start.isEmpty() ? QString() : start + QLatin1Char('/')) + QString::fromUtf8(request.InitialName);
+    QString selected = filters.value(0);
+    EnterHostLoop();
+    const QString path = QFileDialog::getOpenFileName(Window, QString::fromUtf8(request.Title), start,
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    LeaveHostLoop();
+    if (path.isEmpty()) return false;
+    const QByteArray bytes = path.toUtf8();
+    if (bytes.size() >= size) return false;
+    std::memcpy(out, bytes.constData(), bytes.size() + 1);
+    return true;
+}
+
+// ---- Keyboard and clock ----
+
+bool KeyHeld(int vk) { return vk >= 0 && vk < Vk::Count && Held[vk]; }
+
+int64_t ClockTicks() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t ClockFrequency() { return 1000000000; }
+
+void Sleep(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+const UserInterface QtTable{
+    CreateMainWindow, ShowMainWindow, DestroyMainWindow, GetProcedures, SetProcedures, SetCaption,
+    GetWindowPosition, MoveWindow, SetClientSize, GetClientSize, FocusMainWindow, SetFullScreen, ShowCursor,
+    PresentPicture, ClearPicture,
+    CheckMenuItem, CheckMenuRadioItem, EnableMenuItem, MenuItemChecked, MenuItemEnabled, RemoveTopLevelMenu,
+    AppendSubmenu, SetMenuBarVisible, MenuBarVisible,
+    PostCommand, PostQuit, PumpEvents,
+    CreateDialog, RunModalDialog, EndDialog, SetDialogTitle, GetDialogPosition, MoveDialog, InvalidateDialog,
+    ListAppend, ListClear, ListCount, ListSelection, ListSelect, ListSetHorizontalExtent, SetControlText,
+    GetControlText, EditSetLimit, EditSetSelection, FocusControl, EnableControl, ScrollSetup, ScrollPosition,
+    SetControlPicture,
+    MessageBox, OpenFileDialog,
+    KeyHeld, ClockTicks, ClockFrequency, Sleep,
+    ResizeDialog,
+};
+
+}  // namespace
+
+// The icons are compiled into this static library; their registration must
+// be named for the linker to keep it.
+void InitIcons() { Q_INIT_RESOURCE(icons); }
+
+void InstallQtUi() {
+    InitIcons();
+    static KeyTracker tracker;
+    static bool installed = false;
+    if (!installed) {
+        qApp->installEventFilter(&tracker);
+        installed = true;
+    }
+    QuitPosted = false;
+    QuitCode = 0;
+    Held.fill(false);
+#ifdef __linux__
+    // Sleeps end within microseconds of their time instead of the default
+    // 50: the frame throttle sleeps up to the last fraction of a millisecond.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    Ui = &QtTable;
+}
+
+MainWindow* QtMainWindow() { return Window; }

@@ -1,0 +1,61 @@
+// The command dispatcher: the tables each file registers, reached by id.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "host/commands.h"
+#include "resources/resources.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+class Commands : public WindowFixture {};
+
+TEST_F(Commands, EveryIdIsServedByOneTableAtMost) {
+    std::map<int, const char*> owner;
+    for (const CommandTable& table : CommandTables())
+        for (const CommandRow& row : table.Rows) {
+            auto [it, fresh] = owner.emplace(row.Id, table.Name);
+            EXPECT_TRUE(fresh) << row.Id << " in both " << it->second << " and " << table.Name;
+        }
+}
+
+TEST_F(Commands, UnknownIdsAreUnhandled) {
+    EXPECT_FALSE(DispatchCommand(32772));  // Ctrl+O's id: in the accelerator table, served by nothing
+    EXPECT_FALSE(DispatchCommand(12345));
+    EXPECT_EQ(FindCommandTable(12345), nullptr);
+}
+
+TEST_F(Commands, TheProgramsOwnCommandsAreServed) {
+    for (int id : {32798, 105, 32852, 32803}) EXPECT_NE(FindCommandTable(id), nullptr) << id;
+}
+
+TEST_F(Commands, BackEndCommandsReachTheSelection) {
+    InitFrameBufferDrivers();
+    BuildFrameBufferMenu();
+    EXPECT_TRUE(DispatchCommand(45000));
+    EXPECT_TRUE(Fake->Items[45000].Checked);
+    EXPECT_EQ(CurrentFrameBufferID, 0);
+}
+
+TEST_F(Commands, RunPauseNeedsACartridgeAndRestartsTheTimer) {
+    DispatchCommand(32798);
+    EXPECT_EQ(Running, 0);
+    EXPECT_TRUE(Log.empty());
+    RomLoaded = 1;
+    DispatchCommand(32798);
+    EXPECT_EQ(Running, 1);
+    EXPECT_TRUE(Logs("- 运行游戏"));
+    BreakpointRun = 1;
+    DispatchCommand(32798);
+    EXPECT_EQ(Running, 0);
+    EXPECT_EQ(BreakpointRun, 0);
+    EXPECT_TRUE(Logs("- 暂停游戏"));
+}
+
+TEST_F(Commands, FocusCommandFocusesTheMainWindow) {
+    DispatchCommand(32852);
+    EXPECT_EQ(Fake->Count("focus-main"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The display back ends: the table, the selection menu, the greying rules,
+// the fallback to the window back end, and the window back end itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/window_fixture.h"
+#include "video/video.h"
+
+namespace {
+
+class Display : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        InitFrameBufferDrivers();
+        BuildFrameBufferMenu();
+    }
+};
+
+TEST_F(Display, MenuListsTheThreeBackEndsUnderOptions) {
+    ASSERT_EQ(Fake->Submenus.count("图形缓冲(&M)"), 1u);
+    EXPECT_EQ(Fake->Submenus["图形缓冲(&M)"], (std::vector<int>{45000, 45001, 45002}));
+    EXPECT_EQ(Fake->Items[45000].Text, "GDI - 窗口模式(&G)");
+    EXPECT_EQ(Fake->Items[45001].Text, "Direct Draw 7 - 窗口模式(&W)");
+    EXPECT_EQ(Fake->Items[45002].Text, "Direct Draw 7 - 全屏幕(&F)");
+    EXPECT_EQ(Fake->Count("append-submenu 2 "), 1);
+}
+
+TEST_F(Display, WindowBackEndGreysScanlineAndStretch) {
+    SelectFrameBufferDriver(0, 0);
+    EXPECT_TRUE(Fake->Items[45000].Checked);
+    EXPECT_FALSE(Fake->Items[32877].Enabled);
+    EXPECT_FALSE(Fake->Items[32878].Enabled);
+    EXPECT_TRUE(Fake->Boxes.empty());
+}
+
+TEST_F(Display, AnUnavailableBackEndFallsBackWithTheBox) {
+    for (int command : {45001, 45002}) {
+        Fake->Boxes.clear();
+        OnFrameBufferCommand(command);
+        ASSERT_EQ(Fake->Boxes.size(), 1u) << command;
+        EXPECT_EQ(Fake->Boxes[0].Caption, "错误");
+        EXPECT_EQ(Fake->Boxes[0].Text, "创建 DirectDraw 对象失败，必须安装 DirectX 7 或更高版本。 \n使用 GDI 图形缓冲");
+        EXPECT_EQ(Fake->Boxes[0].Icon, BoxIcon::Warning);
+        EXPECT_EQ(CurrentFrameBufferID, 0);
+        EXPECT_TRUE(Fake->Items[45000].Checked);
+        EXPECT_FALSE(Fake->Items[command].Checked);
+        EXPECT_TRUE(CurrentDriver.BeginFrame());  // the window back end is open
+        CurrentDriver.EndFrame();
+    }
+}
+
+TEST_F(Display, SettingsNamingAMissingBackEndOpenTheWindowBackEnd) {
+    SelectFrameBufferDriver(7, DriverScanline);
+    EXPECT_EQ(CurrentFrameBufferID, 0);
+    EXPECT_EQ(DriverFlags, DriverScanline);
+    SelectFrameBufferDriver(2, DriverFitScreen);
+    EXPECT_EQ(CurrentFrameBufferID, 0);
+    EXPECT_EQ(Fake->Boxes.size(), 1u);
+}
+
+TEST_F(Display, OtherCommandsAreIgnoredBySelection) {
+    SelectFrameBufferDriver(0, 0);
+    OnFrameBufferCommand(45003);
+    OnFrameBufferCommand(32798);
+    EXPECT_TRUE(Fake->Items[45000].Checked);
+    EXPECT_TRUE(Fake->Boxes.empty());
+}
+
+TEST_F(Display, ClosedBackEndRefusesEveryOperation) {
+    EXPECT_FALSE(CurrentDriver.BeginFrame());
+    EXPECT_FALSE(CurrentDriver.Present(0, 0, 240, 160));
+    EXPECT_FALSE(WindowDriver.Clear());
+    EXPECT_FALSE(WindowDriver.Close());
+}
+
+TEST_F(Display, WindowBackEndLendsAThirtyTwoBitTopDownBufferAndPresentsIt) {
+    SelectFrameBufferDriver(0, 0);
+    ASSERT_TRUE(CurrentDriver.BeginFrame());
+    ASSERT_TRUE(CurrentDriver.EndFrame());
+    ASSERT_TRUE(CurrentDriver.Present(0, 0, 480, 320));
+    EXPECT_EQ(Fake->Picture.Width, 240);
+    EXPECT_EQ(Fake->Picture.Height, 160);
+    EXPECT_EQ(Fake->Picture.Pitch, 960);
+    EXPECT_EQ(Fake->Picture.Layout, PixelLayout::Rgb32);
+    EXPECT_EQ(Fake->PictureDest.Width, 480);
+    EXPECT_EQ(Fake->PictureDest.Height, 320);
+    // Clear blackens what was drawn.
+    auto* pixels = static_cast<uint32_t*>(const_cast<void*>(Fake->Picture.Pixels));
+    pixels[0] = 0xFFFFFF;
+    ASSERT_TRUE(CurrentDriver.Clear());
+    EXPECT_EQ(pixels[0], 0u);
+    CloseFrameBufferDriver();
+    EXPECT_FALSE(CurrentDriver.BeginFrame());
+}
+
+}  // namespace

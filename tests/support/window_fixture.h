@@ -1,0 +1,71 @@
+// A fixture for the window program's toolkit-free logic: the fake
+// user-interface services installed, the options at their start-up values
+// (without a system ROM), a fresh machine, no back end open, the front-end
+// flags cleared.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/memory.h"
+#include "display/framebuffer_driver.h"
+#include "host/frame_pacing.h"
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/settings.h"
+#include "support/fake_ui.h"
+
+class WindowFixture : public ::testing::Test {
+protected:
+    FakeUi* Fake = nullptr;
+    std::vector<std::string> Log;
+
+    void SetUp() override {
+        Fake = &InstallFakeUi();
+        ResetStartUpValues();
+        SetDefaultOptions();
+        ApplySettingsDefaults(Settings);
+        BIOSEnable = 0;
+        ASSERT_TRUE(MachineInit());
+        RomLoaded = Running = BreakpointRun = 0;
+        ClientWidth = 240;
+        ClientHeight = 160;
+        ResetFrameSkip();
+        CloseFrameBufferDriver();
+        Logged() = &Log;
+        CurrentStatusLogSink = [](const char* text) { Logged()->emplace_back(text); };
+    }
+    void TearDown() override {
+        CloseFrameBufferDriver();
+        MachineShutdown();
+        CurrentStatusLogSink = nullptr;
+        CurrentMessageBoxSink = nullptr;
+        Logged() = nullptr;
+    }
+    // The values the rows without a default have when the program starts.
+    static void ResetStartUpValues() {
+        std::snprintf(RomPath, OptionTextSize, "./Roms");
+        std::snprintf(BIOSPath, OptionTextSize, "./Bios");
+        std::snprintf(BIOSRom, OptionTextSize, "gbasys.bin");
+        AutoSaveIniFile = 1;
+        ScreenZoom = 1;
+        MainWindowXpos = MainWindowYpos = 100;
+        KeyGBA_BUTTONA = 90, KeyGBA_BUTTONB = 88, KeyGBA_LS = 65, KeyGBA_RS = 83;
+        KeyGBA_SELECT = 37, KeyGBA_START = 39, KeyGBA_LEFT = 32, KeyGBA_RIGHT = 13;
+        KeyGBA_UP = 38, KeyGBA_DOWN = 40;
+        JoyGBA_BUTTONA = 0, JoyGBA_BUTTONB = 1, JoyGBA_LS = 3, JoyGBA_RS = 2, JoyGBA_SELECT = 4, JoyGBA_START = 5;
+        DebugMenuUpdates = 0;
+        StatusWindowEnable = ProgramWindowEnable = BreakpointWindowEnable = MemoryWindowEnable = 0;
+        CPURegWindowEnable = ROMInfoWindowEnable = WhatsNewWindowEnable = 0;
+    }
+    static std::vector<std::string>*& Logged() {
+        static std::vector<std::string>* log = nullptr;
+        return log;
+    }
+    bool Logs(const std::string& line) const {
+        for (const std::string& l : Log)
+            if (l == line) return true;
+        return false;
+    }
+};
