@@ -1,0 +1,40 @@
+#include "host/remembered_window.h"
+
+#include <vector>
+
+namespace {
+
+// Every window opened once, so that their handles can be forgotten together.
+std::vector<RememberedWindow*>& Known() {
+    static std::vector<RememberedWindow*> windows;
+    return windows;
+}
+
+}  // namespace
+
+bool OpenRememberedWindow(RememberedWindow& window, const DialogProcedures* procedures) {
+    if (window.Handle) return false;
+    bool known = false;
+    for (RememberedWindow* w : Known()) known = known || w == &window;
+    if (!known) Known().push_back(&window);
+    const DialogHandle handle = Ui->CreateDialog(window.TemplateId, procedures);
+    if (!handle) return false;
+    window.Handle = handle;
+    if (window.Xpos && window.Ypos) Ui->MoveDialog(handle, *window.Xpos, *window.Ypos);
+    if (window.Enable) *window.Enable = 1;
+    return true;
+}
+
+void RememberedWindowMoved(RememberedWindow& window, int x, int y) {
+    if (window.Xpos) *window.Xpos = x;
+    if (window.Ypos) *window.Ypos = y;
+}
+
+void RememberedWindowClosed(RememberedWindow& window) {
+    if (window.Enable) *window.Enable = 0;
+    window.Handle = 0;
+}
+
+void ForgetRememberedWindows() {
+    for (RememberedWindow* w : Known()) w->Handle = 0;
+}
