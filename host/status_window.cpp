@@ -49,8 +49,8 @@ void KeepStatusLine(const char* text) {
     }
 }
 
+// The window lists the kept lines first and then its own line, so that it
+// shows everything logged before it opened.
 void OpenStatusWindow() {
-    if (StatusWindow.Handle) return;
-    StatusLog("- 显示状态窗口");
-    OpenRememberedWindow(StatusWindow, &Procedures);
+    if (OpenRememberedWindow(StatusWindow, &Procedures)) StatusLog("- 显示状态窗口");
 }
