@@ -302,10 +302,10 @@ TEST_F(MenuCommands, SystemRomDialogWritesBIOSRomAndRemembersItsFolder) {
     EXPECT_EQ(Log, (std::vector<std::string>{"- 打开 BIOS 文件选择窗口", "- 取消 BIOS 文件选择"}));
     EXPECT_STREQ(BIOSRom, "/old/place/gbasys.bin");  // a cancel changes nothing
     ASSERT_EQ(Fake->FileRequests.size(), 1u);
-    EXPECT_STREQ(Fake->FileRequests[0].Title, "请选择需要载入的 BIOS 文件...");
-    EXPECT_STREQ(Fake->FileRequests[0].InitialName, "gbasys.bin");
-    EXPECT_STREQ(Fake->FileRequests[0].StartFolder, "./Bios");
-    EXPECT_STREQ(Fake->FileRequests[0].DefaultExtension, "bin");
+    EXPECT_STREQ(Fake->FileTexts[0].Title.c_str(), "请选择需要载入的 BIOS 文件...");
+    EXPECT_STREQ(Fake->FileTexts[0].InitialName.c_str(), "gbasys.bin");
+    EXPECT_STREQ(Fake->FileTexts[0].StartFolder.c_str(), "./Bios");
+    EXPECT_STREQ(Fake->FileTexts[0].DefaultExtension.c_str(), "bin");
     const std::vector<FileFilter>& f = Fake->FileFilters[0];
     ASSERT_EQ(f.size(), 4u);
     const std::pair<const char*, const char*> expected[] = {{"所有 BIOS 文件", "*.bin;*.agb;*.gba;*.zip;*.gz"},
