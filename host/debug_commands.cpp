@@ -22,13 +22,7 @@ void RunToBreakpoint(int) { RunToBreakpointCommand(); }
 void CpuLog(int id) { ToggleSetting(DebugCPULog, id, "- 开启 CPU 记录功能", "- 关闭 CPU 记录功能"); }
 
 void Layer(int id) {
-    struct Row {
-        int Id;
-        int* Switch;
-        const char* Shown;
-        const char* Hidden;
-    };
-    static const Row rows[] = {
+    static const ToggleRow rows[] = {
         {32787, &ShowObj, "- 显示 OBJ 图层", "- 隐藏 OBJ 图层"},
         {32786, &ShowAllBg, "- 显示 BG 图层", "- 隐藏 BG 图层"},
         {32854, &ShowBg0, "- 显示 BG0 图层", "- 隐藏 BG0 图层"},
@@ -36,8 +30,7 @@ void Layer(int id) {
         {32856, &ShowBg2, "- 显示 BG2 图层", "- 隐藏 BG2 图层"},
         {32857, &ShowBg3, "- 显示 BG3 图层", "- 隐藏 BG3 图层"},
     };
-    for (const Row& row : rows)
-        if (row.Id == id) ToggleSetting(*row.Switch, id, row.Shown, row.Hidden);
+    ToggleFromRows(rows, id);
 }
 
 constexpr CommandRow Rows[] = {

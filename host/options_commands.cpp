@@ -83,20 +83,13 @@ void FastBoot(int id) { ToggleSetting(BIOSFastBoot, id, "- 启用 BIOS 快速引
 void Intros(int id) { ToggleSetting(SkipIntros, id, "- 跳过 Intro 画面", "- 显示 Intro 画面"); }
 
 void Autofire(int id) {
-    struct Row {
-        int Id;
-        int* Setting;
-        const char* On;
-        const char* Off;
-    };
-    static const Row rows[] = {
+    static const ToggleRow rows[] = {
         {32796, &KeyGBA_AutoFire_BUTTONA, "- 开启按钮自动连射: A", "- 关闭按钮自动连射: A"},
         {32797, &KeyGBA_AutoFire_BUTTONB, "- 开启按钮自动连射: B", "- 关闭按钮自动连射: B"},
         {32849, &KeyGBA_AutoFire_BUTTONLS, "- 开启按钮自动连射: LS", "- 关闭按钮自动连射: LS"},
         {32850, &KeyGBA_AutoFire_BUTTONRS, "- 开启按钮自动连射: RS", "- 关闭按钮自动连射: RS"},
     };
-    for (const Row& row : rows)
-        if (row.Id == id) ToggleSetting(*row.Setting, id, row.On, row.Off);
+    ToggleFromRows(rows, id);
 }
 
 // Scan lines and stretching are flags of the back end: it opens again with them.
