@@ -17,10 +17,14 @@ bool OpenRememberedWindow(RememberedWindow& window, const DialogProcedures* proc
     bool known = false;
     for (RememberedWindow* w : Known()) known = known || w == &window;
     if (!known) Known().push_back(&window);
+    // Showing the window may report its first place before it is moved:
+    // take the stored one first.
+    const bool placed = window.Xpos && window.Ypos;
+    const int x = placed ? *window.Xpos : 0, y = placed ? *window.Ypos : 0;
     const DialogHandle handle = Ui->CreateDialog(window.TemplateId, procedures);
     if (!handle) return false;
     window.Handle = handle;
-    if (window.Xpos && window.Ypos) Ui->MoveDialog(handle, *window.Xpos, *window.Ypos);
+    if (placed) Ui->MoveDialog(handle, x, y);
     if (window.Enable) *window.Enable = 1;
     return true;
 }

@@ -34,12 +34,17 @@ void CloseModalsSoon(QTimer& timer) {
     timer.start(10);
 }
 
+QWidget* ShownWindow(const char* title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title)) return w;
+    return nullptr;
+}
+
 QStringList StatusWindowLines() {
     QStringList lines;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QStringLiteral("状态信息"))
-            if (auto* list = w->findChild<QListWidget*>())
-                for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    if (QWidget* w = ShownWindow("状态信息"))
+        if (auto* list = w->findChild<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
     return lines;
 }
 
@@ -68,7 +73,13 @@ TEST(QtMenu, EveryItemRunsOnceThroughTheRealMenu) {
     QTimer closer;
     CloseModalsSoon(closer);
     MainWindow* window = QtMainWindow();
+    StatusWindowXpos = 321;
+    StatusWindowYpos = 123;
     window->Action(32778)->trigger();  // the status window first, to watch the rest
+    QApplication::processEvents();
+    ASSERT_NE(ShownWindow("状态信息"), nullptr);
+    EXPECT_EQ(ShownWindow("状态信息")->pos(), QPoint(321, 123));  // where it was, not where it first showed
+    EXPECT_EQ(StatusWindowXpos, 321);
     for (const auto& [id, action] : window->Actions) {
         if (id == 105 || !action->isEnabled()) continue;  // exit comes last
         action->trigger();
@@ -82,11 +93,7 @@ TEST(QtMenu, EveryItemRunsOnceThroughTheRealMenu) {
           "- 取消 BIOS 文件选择", "- 打开控制器设置窗口", "- 关闭控制器设置窗口", "- 开启按钮自动连射: RS",
           "- 开启 CPU 记录功能", "- 隐藏 BG3 图层", "- 当前速度增加: 5%"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected;
-    QStringList shown;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) shown << w->windowTitle();
-    for (const char* title : {"游戏信息", "关于", "更新历史"})
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(title))) << title;
+    for (const char* title : {"游戏信息", "关于", "更新历史"}) EXPECT_NE(ShownWindow(title), nullptr) << title;
 
     window->Action(105)->trigger();  // exit
     int code = 0;
