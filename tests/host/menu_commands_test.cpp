@@ -363,3 +363,48 @@ TEST_F(MenuCommands, EveryMenuItemAndAcceleratorHasAHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+void (*HandlerOf(int id))(int) {
+    for (const CommandTable& table : CommandTables())
+        for (const CommandRow& row : table.Rows)
+            if (row.Id == id) return row.Handler;
+    return nullptr;
+}
+
+// The command a hinted key gives: from the accelerator table, or F5 to F9
+// posted by the main window itself.
+int CommandOfHint(const std::string& hint) {
+    if (hint.rfind("Ctrl-", 0) == 0 && hint.size() == 6) return FindAccelerator(hint[5], ModControl, 0);
+    if (hint == "+" || hint == "-") return FindAccelerator(0, 0, static_cast<char32_t>(hint[0]));
+    if (hint.size() >= 2 && hint[0] == 'F') {
+        const int n = std::stoi(hint.substr(1));
+        const int posted[] = {32805, 32804, 32813, 32819, 32833};
+        if (n >= 5 && n <= 9) return posted[n - 5];
+        return FindAccelerator(Vk::F1 + n - 1, 0, 0);
+    }
+    return -1;  // not a key (the Flash items' remarks), or the window manager's Alt-F4
+}
+
+TEST(MenuHints, EveryKeyNamedInTheMenuRunsTheItemsCommand) {
+    int hints = 0;
+    ForEachMenuCommand(
+        [](const MenuItem& item, void* count) {
+            const std::string text = item.Text;
+            const size_t tab = text.find('\t');
+            if (tab == std::string::npos) return;
+            std::string hint = text.substr(tab + 1);
+            hint.erase(0, hint.find_first_not_of(' '));
+            const int command = CommandOfHint(hint);
+            if (command < 0) return;
+            ++*static_cast<int*>(count);
+            EXPECT_NE(command, 0) << item.Id << " names " << hint << ", which no key gives";
+            EXPECT_NE(HandlerOf(item.Id), nullptr) << item.Id;
+            EXPECT_EQ(HandlerOf(command), HandlerOf(item.Id)) << item.Id << " " << hint << " gives " << command;
+        },
+        &hints);
+    EXPECT_EQ(hints, 21);  // all but Alt-F4, which the window manager serves
+}
+
+}  // namespace
