@@ -6,15 +6,16 @@
 
 namespace {
 
-constexpr std::array<Accelerator, 19> Table{{
+constexpr std::array<Accelerator, 20> Table{{
     {'1', ModControl, 0, 32774},
     {'2', ModControl, 0, 32775},
     {'3', ModControl, 0, 32776},
     {'4', ModControl, 0, 32777},
     {'F', ModControl, 0, 32878},
     {'I', ModControl, 0, 32773},
-    {'O', ModControl, 0, 32772},  // no command serves this id
-    {'R', ModControl, 0, 32853},  // no command serves this id
+    {'M', ModControl, 0, 32884},  // the recording item's hint names Ctrl-M
+    {'O', ModControl, 0, 32772},  // served as the open command
+    {'R', ModControl, 0, 32853},  // served as the reset command
     {'S', ModControl, 0, 32861},
     {'T', ModControl, 0, 32877},
     {'W', ModControl, 0, 32884},

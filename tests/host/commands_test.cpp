@@ -21,7 +21,7 @@ TEST_F(Commands, EveryIdIsServedByOneTableAtMost) {
 }
 
 TEST_F(Commands, UnknownIdsAreUnhandled) {
-    EXPECT_FALSE(DispatchCommand(32772));  // Ctrl+O's id: in the accelerator table, served by nothing
+    EXPECT_FALSE(DispatchCommand(32883));  // the grayed placeholder item, served by nothing
     EXPECT_FALSE(DispatchCommand(12345));
     EXPECT_EQ(FindCommandTable(12345), nullptr);
 }

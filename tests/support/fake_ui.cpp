@@ -396,6 +396,7 @@ bool OpenFileDialog(const OpenFileRequest& request, char* out, int size) {
     Record("file-dialog %s", request.Title);
     Fake.FileRequests.push_back(request);
     Fake.FileFilters.emplace_back(request.Filters, request.Filters + request.FilterCount);
+    Fake.FileTexts.push_back({request.Title, request.StartFolder, request.InitialName, request.DefaultExtension});
     std::string answer;
     if (!Fake.FileAnswers.empty()) {
         answer = Fake.FileAnswers.front();

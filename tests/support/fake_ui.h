@@ -97,6 +97,12 @@ struct FakeUi {
     std::deque<std::string> FileAnswers;
     std::vector<OpenFileRequest> FileRequests;
     std::vector<std::vector<FileFilter>> FileFilters;
+    // The request's texts as they were during the call (the request's own
+    // pointers may name the caller's buffers, gone since).
+    struct FileRequestTexts {
+        std::string Title, StartFolder, InitialName, DefaultExtension;
+    };
+    std::vector<FileRequestTexts> FileTexts;
 
     // Keyboard and clock.
     std::array<bool, Vk::Count> Held{};

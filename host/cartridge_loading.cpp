@@ -1,0 +1,44 @@
+#include "host/cartridge_loading.h"
+
+#include <cstdio>
+
+#include "debugger/frontend.h"
+#include "debugger/run_control.h"
+#include "display/framebuffer_driver.h"
+#include "host/cartridge.h"
+#include "host/main_window.h"
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/ui.h"
+
+int MovieRecordOn = 0, MoviePlaybackOn = 0;
+
+void ApplyMovieGreying() {
+    if (MovieRecordOn) Ui->EnableMenuItem(32898, false);
+    if (MoviePlaybackOn) Ui->EnableMenuItem(32897, false);
+}
+
+void LoadCartridge(const char* path, bool positionProgramWindow) {
+    if (Running) Running = 0;
+    char chosen[PathBufferSize];
+    std::snprintf(chosen, sizeof chosen, "%s", path);
+    if (!LoadStartupCartridge(chosen)) return;
+    ApplyMovieGreying();
+    if (positionProgramWindow)
+        ShowNextInstruction();
+    else
+        DebugFrontEnd.RefreshDebugWindows();
+    CurrentDriver.Clear();
+    if (AutoRun) Ui->PostCommand(32798);
+}
+
+namespace {
+
+void DroppedFile(const char* path) {
+    StatusLog("- 选择 ROM 文件");
+    LoadCartridge(path, false);
+}
+
+const bool Installed = (MainWindowExtensions.DroppedFile = DroppedFile, true);
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The file menu: opening a cartridge, autorun, the game information, reset,
+// the save slots, save states and input movies. Run/pause and exit are the
+// program's own commands (program_commands.cpp).
+#include <cstdio>
+
+#include "cart/movie.h"
+#include "cart/rom_loader.h"
+#include "cart/savestate.h"
+#include "core/memory.h"
+#include "debugger/run_control.h"
+#include "host/cartridge.h"
+#include "host/cartridge_loading.h"
+#include "host/commands.h"
+#include "host/file_dialogs.h"
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/rom_info_window.h"
+#include "host/toggle.h"
+#include "host/ui.h"
+
+namespace {
+
+// 0..9; not kept in the settings file.
+int SaveSlot = 0;
+
+void OpenCartridge(int) {
+    StatusLog("- 打开 ROM 文件选择窗口");
+    char chosen[PathBufferSize];
+    if (!ChooseFile(FileDialogKind::Cartridge, CurrentRomPath, chosen)) {
+        StatusLog("- 取消 ROM 文件选择");
+        return;
+    }
+    StatusLog("- 选择 ROM 文件");
+    LoadCartridge(chosen, true);
+}
+
+void AutoRunCommand(int id) { ToggleSetting(AutoRun, id, "- 开启自动运行", "- 关闭自动运行"); }
+
+void GameInformation(int) { OpenRomInfoWindow(); }
+
+void Reset(int) {
+    if (RomLoaded) {
+        StatusLog("- 游戏复位");
+        LoadRom(CurrentRomPath);
+    }
+    MachineReset();
+    ShowNextInstruction();
+}
+
+// The menu's order of the slot items: slot 1 is 32889, slot 2 is 32888.
+int SlotOfCommand(int id) {
+    if (id == 32888) return 2;
+    if (id == 32889) return 1;
+    return id - 32887;
+}
+
+void SelectSlot(int id) {
+    SaveSlot = SlotOfCommand(id);
+    Ui->CheckMenuRadioItem(32887, 32896, id);
+    char text[32];
+    std::snprintf(text, sizeof text, "- 选择存档 %d", SaveSlot);
+    StatusLog(text);
+}
+
+// Without a cartridge (after a failed load) the state and movie files would
+// be named after a file that is not loaded: these commands wait for one.
+void LoadStateCommand(int) {
+    if (RomLoaded) LoadState(nullptr, SaveSlot);
+}
+
+void SaveStateCommand(int) {
+    if (RomLoaded) SaveState(nullptr, SaveSlot);
+}
+
+// Switches recording (mode 1) or playback (mode 0) on or off; on only when
+// the movie file could be opened.
+void ToggleMovie(int& on, int id, int other, int mode, const char* onText, const char* offText) {
+    if (on) {
+        StatusLog(offText);
+        MovieStop();
+        on = 0;
+        Ui->EnableMenuItem(other, true);
+    } else {
+        if (!RomLoaded || !MovieStart(CompanionName(".wgm"), mode)) return;
+        StatusLog(onText);
+        on = 1;
+        Ui->EnableMenuItem(other, false);
+    }
+    Ui->CheckMenuItem(id, on != 0);
+}
+
+void RecordMovie(int id) { ToggleMovie(MovieRecordOn, id, 32898, 1, "- 开启录像功能", "- 关闭录像功能"); }
+void PlayMovie(int id) { ToggleMovie(MoviePlaybackOn, id, 32897, 0, "- 开启录像回放", "- 关闭录像回放"); }
+
+constexpr CommandRow Rows[] = {
+    {32911, OpenCartridge},
+    {32772, OpenCartridge},  // Ctrl+O, as the menu item's hint says
+    {32912, AutoRunCommand},
+    {32773, GameInformation},
+    {32799, Reset},
+    {32853, Reset},  // Ctrl+R
+    {32887, SelectSlot}, {32888, SelectSlot}, {32889, SelectSlot}, {32890, SelectSlot}, {32891, SelectSlot},
+    {32892, SelectSlot}, {32893, SelectSlot}, {32894, SelectSlot}, {32895, SelectSlot}, {32896, SelectSlot},
+    {32783, LoadStateCommand},
+    {32784, SaveStateCommand},
+    {32897, RecordMovie},
+    {32898, PlayMovie},
+};
+WG_COMMAND_TABLE("file menu", Rows);
+
+}  // namespace

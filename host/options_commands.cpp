@@ -1,0 +1,137 @@
+// The options menu: frame skipping, throttle and the rate display, sound,
+// recording, the system ROM, autofire, and the picture options that reopen
+// the display back end; and the speed keys + and -.
+#include <cstdio>
+
+#include "cart/rom_loader.h"
+#include "core/scheduler.h"
+#include "display/framebuffer_driver.h"
+#include "host/commands.h"
+#include "host/file_dialogs.h"
+#include "host/frame_pacing.h"
+#include "host/notify.h"
+#include "host/options.h"
+#include "host/toggle.h"
+#include "host/ui.h"
+#include "sound/output_stream.h"
+#include "sound/sound.h"
+#include "sound/wav_recorder.h"
+
+namespace {
+
+void FixedFrameSkip(int id) {
+    static const char* const lines[] = {"- 不跳帧", "- 跳 1 帧", "- 跳 2 帧", "- 跳 3 帧", "- 跳 4 帧", "- 跳 5 帧"};
+    AutoFrameSkip = 0;
+    FrameSkip = id - 32790;
+    Ui->CheckMenuRadioItem(32790, 32795, id);
+    Ui->CheckMenuItem(32860, false);
+    StatusLog(lines[FrameSkip]);
+}
+
+void AutomaticFrameSkip(int) {
+    AutoFrameSkip = 1;
+    Ui->CheckMenuRadioItem(32790, 32795, 0);
+    Ui->CheckMenuItem(32860, true);
+    StatusLog("- 自动跳帧");
+}
+
+void Throttle(int id) { ToggleSetting(AutoThrottle, id, "- 开启自动限速", "- 关闭自动限速"); }
+
+void ShowRateCommand(int id) {
+    const int shown = ToggleSetting(ShowFPS, id, "- 显示帧数", "- 不显示帧数");
+    Ui->EnableMenuItem(32874, shown != 0);
+    if (!shown) Ui->SetCaption(ProgramName);
+}
+
+void RateAsPercent(int id) {
+    if (!ToggleSetting(ShowFPSPercent, id, "- 以 % 显示帧数", "- 以 fps 显示帧数") && ShowFPS)
+        Ui->SetCaption(ProgramName);
+}
+
+void Sound(int id) {
+    if (ToggleSetting(SoundEnable, id, "- 开启声音", "- 关闭声音"))
+        OpenSoundOutput();
+    else
+        CloseSoundOutput();
+}
+
+void SoundChannel(int id) {
+    int& setting = id == 32863 ? DirectSoundAEnable : id == 32864 ? DirectSoundBEnable : GameboySoundEnable;
+    ToggleSetting(setting, id, nullptr, nullptr);
+}
+
+void SwapStereo(int id) { ToggleSetting(StereoSwap, id, "- 交换立体声声道", "- 恢复立体声声道"); }
+
+// On only when the file could be created (a failed start stays off, silently).
+void RecordSound(int id) {
+    if (WavRecording) {
+        StatusLog("- 关闭录音功能");
+        FinishWavRecording();
+    } else if (RomLoaded && StartWavRecording(CompanionName(".wav"))) {
+        StatusLog("- 开启录音功能");
+    }
+    Ui->CheckMenuItem(id, WavRecording != 0);
+}
+
+void ChooseSystemRom(int) {
+    StatusLog("- 打开 BIOS 文件选择窗口");
+    StatusLog(ChooseFile(FileDialogKind::SystemRom, BIOSRom, BIOSRom) ? "- 选择 BIOS 文件" : "- 取消 BIOS 文件选择");
+}
+
+void SystemRomEnable(int id) { ToggleSetting(BIOSEnable, id, "- 启用 GBA BIOS", "- 禁用 GBA BIOS"); }
+void FastBoot(int id) { ToggleSetting(BIOSFastBoot, id, "- 启用 BIOS 快速引导", "- 禁用 BIOS 快速引导"); }
+void Intros(int id) { ToggleSetting(SkipIntros, id, "- 跳过 Intro 画面", "- 显示 Intro 画面"); }
+
+void Autofire(int id) {
+    static const ToggleRow rows[] = {
+        {32796, &KeyGBA_AutoFire_BUTTONA, "- 开启按钮自动连射: A", "- 关闭按钮自动连射: A"},
+        {32797, &KeyGBA_AutoFire_BUTTONB, "- 开启按钮自动连射: B", "- 关闭按钮自动连射: B"},
+        {32849, &KeyGBA_AutoFire_BUTTONLS, "- 开启按钮自动连射: LS", "- 关闭按钮自动连射: LS"},
+        {32850, &KeyGBA_AutoFire_BUTTONRS, "- 开启按钮自动连射: RS", "- 关闭按钮自动连射: RS"},
+    };
+    ToggleFromRows(rows, id);
+}
+
+// Scan lines and stretching are flags of the back end: it opens again with them.
+void PictureOption(int& setting, int id, int flag, const char* onText, const char* offText) {
+    const int on = ToggleSetting(setting, id, onText, offText);
+    SelectFrameBufferDriver(CurrentFrameBufferID, on ? DriverFlags | flag : DriverFlags & ~flag);
+}
+
+void ScanLines(int id) {
+    PictureOption(Scanline, id, DriverScanline, "- 显示扫描线 (电视模式)", "- 隐藏扫描线 (电视模式)");
+}
+
+void Stretch(int id) { PictureOption(FitScreen, id, DriverFitScreen, "- 拉伸至屏幕大小", "- 取消拉伸至屏幕大小"); }
+
+// + and -: 50 steps of the speed-up up to 900, logged as a percentage of it.
+constexpr int SpeedHackCeiling = 900;
+void ChangeSpeed(int step) {
+    SpeedHack += step;
+    if (SpeedHack >= SpeedHackCeiling || SpeedHack <= 0) {
+        SpeedHack = SpeedHack > 0 ? SpeedHackCeiling : 0;
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "- 当前速度增加: %d%%", SpeedHack * 100 / SpeedHackCeiling);
+    StatusLog(text);
+}
+
+void SpeedUp(int) { ChangeSpeed(50); }
+void SpeedDown(int) { ChangeSpeed(-50); }
+
+constexpr CommandRow Rows[] = {
+    {32790, FixedFrameSkip}, {32791, FixedFrameSkip}, {32792, FixedFrameSkip}, {32793, FixedFrameSkip},
+    {32794, FixedFrameSkip}, {32795, FixedFrameSkip}, {32860, AutomaticFrameSkip},
+    {32821, Throttle},       {32851, ShowRateCommand}, {32874, RateAsPercent},
+    {32861, Sound},          {32863, SoundChannel},   {32864, SoundChannel},    {32865, SoundChannel},
+    {32885, SwapStereo},     {32884, RecordSound},    {32899, ChooseSystemRom}, {32866, SystemRomEnable},
+    {32868, FastBoot},       {32914, Intros},         {32796, Autofire},        {32797, Autofire},
+    {32849, Autofire},       {32850, Autofire},       {32877, ScanLines},       {32878, Stretch},
+    {32881, SpeedUp},        {32882, SpeedDown},
+    {32879, SpeedUp},    // "优化速度	+": the + key's command
+    {32880, SpeedDown},  // "优化精确度	 -": the - key's command
+};
+WG_COMMAND_TABLE("options menu", Rows);
+
+}  // namespace
