@@ -14,6 +14,7 @@
 #include "core/scheduler.h"
 #include "host/notify.h"
 #include "host/options.h"
+#include "host/session.h"
 #include "host/settings.h"
 #include "tools/headless/exit_status.h"
 #include "tools/headless/runner.h"
@@ -116,26 +117,25 @@ int main(int argc, char** argv) {
 
     Runner runner;
     runner.RunOneFrame = [&runner](int frame) {
-        RunFrame(runner.Draws(frame));
+        SessionFrame(runner.Draws(frame));
         return true;
     };
     const CommandLine parsed = ParseCommandLine(runner, argc, argv);
     if (parsed != CommandLine::Run) return parsed == CommandLine::Done ? 0 : 2;
     for (auto& setup : RunnerSetups()) setup(runner);
 
-    if (!MachineInit()) {
+    if (!SessionStart()) {
         RunnerError("cannot allocate the emulated machine");
         return 2;
     }
     SetCompanionDirectory(runner.SaveDir.c_str());  // "" : no companion files at all
     CurrentStatusLogSink = PrintStatusLine;
-    if (!LoadRom(runner.Cartridge.c_str())) {
+    if (!SessionLoad(runner.Cartridge.c_str())) {
         RunnerError("cannot load cartridge: %s", FileErrorText().c_str());
         MachineShutdown();
         return 2;
     }
     CurrentStatusLogSink = nullptr;
-    MachineReset();
     // The window program falls back to the emulated services without a word;
     // a runner asked for a particular image says that it could not be used.
     if (BIOSEnable && !SystemRomLoaded) {
@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
 
     for (auto& step : runner.BeforeRun)
         if (!step()) {
+            // A run that never started stores no recording over an old one.
             MachineShutdown();
             return 2;
         }
@@ -170,6 +171,6 @@ int main(int argc, char** argv) {
     if (!StoreSaveMemoryAtExit()) RaiseExitStatus(ExitNotStored);  // nothing unless --save-dir gave a folder
     if (runner.Time)
         std::printf("frames=%d seconds=%.3f fps=%.1f\n", frame, seconds, seconds > 0 ? frame / seconds : 0.0);
-    MachineShutdown();
+    SessionShutdown();
     return ExitStatus();
 }
