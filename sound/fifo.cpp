@@ -27,7 +27,6 @@ void ResetFifo(int channel) {
     f.ReadPos = 0;
     f.Count = 0;
     f.DmaCountdown = 0;
-    f.VolumeShift = 0;
 }
 
 void FifoControlWrite(uint8_t v) {

@@ -24,6 +24,7 @@ struct SampleFifo {
 
 extern std::array<SampleFifo, 2> Fifo;  // A, B
 
+// Empties the ring (the volume SOUNDCNT_H chose stays).
 void ResetFifo(int channel);
 void FifoControlWrite(uint8_t v);        // SOUNDCNT_H high byte
 void FifoWrite(int channel, uint8_t v);  // one byte of FIFO_A / FIFO_B

@@ -83,7 +83,10 @@ void SoundReset() {
     ResetChannel3();
     ResetChannel4();
     ChannelPermission.fill(0);
+    // SOUNDCNT_H = 0: the tone channels at a quarter, the sample channels at
+    // half volume.
     ToneVolumeShift = 2;
+    Fifo[0].VolumeShift = Fifo[1].VolumeShift = 1;
     MixCursor = 0;
     if (MixBuffer) std::memset(MixBuffer, 0, MixBufferBytes);
 }

@@ -121,6 +121,24 @@ TEST_F(MixerTest, HostDisabledSampleChannelStillCountsAndIsNotRead) {
     EXPECT_EQ(Fifo[0].Count, count - 2);
 }
 
+// SOUNDCNT_H = 0 selects half volume for both sample channels, and the reset
+// bits of its high byte empty a ring without touching the volume the low byte
+// chose (a halfword write stores the low byte first).
+TEST_F(MixerTest, SampleChannelVolumeSurvivesItsResetBit) {
+    GameboySoundEnable = 0;
+    SoundReg(0x83, 0x03);  // A to both sides, no reset
+    FillFifo(0, 100);
+    MixOne();
+    EXPECT_EQ(MixOne().first, 12800) << "half volume from the machine reset";
+    for (const uint8_t volume : {0x00, 0x04}) {
+        SoundReg(0x82, volume);
+        SoundReg(0x83, 0x0B);  // reset A, A to both sides
+        FillFifo(0, 100);
+        MixOne();
+        EXPECT_EQ(MixOne().first, volume ? 25600 : 12800) << "volume bits " << int(volume);
+    }
+}
+
 TEST_F(MixerTest, SampleChannelAloneIsUndivided) {
     GameboySoundEnable = 0;
     const struct {
