@@ -15,12 +15,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QFontDatabase>
+#include <QVBoxLayout>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <thread>
 
+#include "qt/accelerated_view.h"
 #include "qt/key_codes.h"
 #include "qt/main_window.h"
 #include "qt/picture_view.h"
@@ -34,6 +37,7 @@ int QuitCode = 0;
 std::map<DialogHandle, QPointer<TemplateDialog>> Dialogs;
 DialogHandle NextHandle = 1;
 std::array<bool, Vk::Count> Held{};
+QPointer<AcceleratedView> Accelerated;  // over the picture view while in use
 
 // Keeps the held state of every key from the key events of all the
 // program's windows; forgets them all when the program loses the focus,
@@ -165,12 +169,34 @@ void ShowCursor(bool shown) {
 
 void PresentPicture(const PictureRef& picture, const ClientRect& dest) {
     if (!Window) return;
+    if (Accelerated) {
+        Accelerated->SetPicture(picture, dest);
+        return;
+    }
     Window->View->SetPicture(picture, dest);
     Window->View->repaint();
 }
 
 void ClearPicture() {
+    if (Accelerated) Accelerated->ClearPicture();
     if (Window) Window->View->ClearPicture();
+}
+
+bool UseAcceleratedView(bool on) {
+    if (!on || !Window) {
+        delete Accelerated.data();
+        return !on;
+    }
+    if (Accelerated) return true;
+    if (!OpenGlAvailable()) return false;
+    if (!Window->View->layout()) {
+        auto* layout = new QVBoxLayout(Window->View);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    Accelerated = new AcceleratedView(Window->View);
+    Window->View->layout()->addWidget(Accelerated);
+    Accelerated->show();
+    return true;
 }
 
 // ---- Menu ----
@@ -405,6 +431,15 @@ void SetControlPicture(DialogHandle d, int control, const PictureRef& picture) {
     }
 }
 
+void SetControlFixedFont(DialogHandle d, int control) {
+    TemplateDialog* dialog = Find(d);
+    if (QWidget* w = dialog ? dialog->Control(control) : nullptr) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (w->font().pointSizeF() > 0) font.setPointSizeF(w->font().pointSizeF());
+        w->setFont(font);
+    }
+}
+
 // ---- Boxes and files ----
 
 void MessageBox(DialogHandle owner, const char* text, const char* caption, BoxIcon icon) {
@@ -471,6 +506,7 @@ const UserInterface QtTable{
     SetControlPicture,
     MessageBox, OpenFileDialog,
     KeyHeld, ClockTicks, ClockFrequency, Sleep,
+    SetControlFixedFont, UseAcceleratedView,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ PACKAGES=(
   lame
   qt6-base-dev
   xvfb xauth
+  libgl1-mesa-dri
 )
 
 missing=()

@@ -408,6 +408,17 @@ void Sleep(double seconds) {
     Fake.AdvanceClock(seconds);
 }
 
+void SetControlFixedFont(DialogHandle d, int control) {
+    if (FakeControl* c = FindControl(d, control)) c->FixedFont = true;
+}
+
+bool UseAcceleratedView(bool on) {
+    Record("accelerated-view %d", on);
+    if (on && !Fake.AccelerationAvailable) return false;
+    Fake.Accelerated = on;
+    return true;
+}
+
 const UserInterface FakeTable{
     CreateMainWindow, ShowMainWindow, DestroyMainWindow, GetProcedures, SetProcedures, SetCaption,
     GetWindowPosition, MoveWindow, SetClientSize, GetClientSize, FocusMainWindow, SetFullScreen, ShowCursor,
@@ -421,6 +432,7 @@ const UserInterface FakeTable{
     SetControlPicture,
     MessageBox, OpenFileDialog,
     KeyHeld, ClockTicks, ClockFrequency, Sleep,
+    SetControlFixedFont, UseAcceleratedView,
 };
 
 template <typename F, typename... A>

@@ -24,6 +24,7 @@ struct FakeControl {
     int SelStart = 0, SelEnd = 0;
     int ScrollMin = 0, ScrollMax = 0, ScrollPage = 0, ScrollPos = 0;
     bool Enabled = true;
+    bool FixedFont = false;
     PictureRef Picture{};
 };
 
@@ -64,6 +65,8 @@ struct FakeUi {
     PictureRef Picture{};
     ClientRect PictureDest{};
     int Presents = 0;
+    // The graphics card's view: whether it is in use, and whether one can be made.
+    bool Accelerated = false, AccelerationAvailable = true;
 
     // Menu: the top-level labels still in the bar, and every item by id.
     std::vector<std::string> TopLevel;
