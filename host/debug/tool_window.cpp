@@ -4,9 +4,12 @@
 
 bool OpenToolWindow(ToolWindow& window) {
     if (window.Handle) return false;
+    // Taken first: the window system may report a place of its own choosing
+    // while the dialog is being shown.
+    const int x = window.X ? *window.X : 0, y = window.Y ? *window.Y : 0;
     window.Handle = Ui->CreateDialog(window.Template, window.Procedures);
     if (!window.Handle) return false;
-    if (window.X && window.Y) Ui->MoveDialog(window.Handle, *window.X, *window.Y);
+    if (window.X && window.Y) Ui->MoveDialog(window.Handle, x, y);
     if (window.Enable) *window.Enable = 1;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -149,11 +150,14 @@ TEST_F(QtDebugWindows, AcceleratedWindowOpensOrFallsBackWithoutOpenGl) {
 TEST_F(QtDebugWindows, FullScreenCoversTheScreenUntilEscape) {
     ASSERT_TRUE(DispatchCommand(45002));
     ASSERT_EQ(CurrentFrameBufferID, 2);
+    QtMainWindow()->activateWindow();  // the menu hides only in the active window
     QApplication::processEvents();
-    EXPECT_TRUE(QtMainWindow()->isFullScreen());
+    EXPECT_EQ(QtMainWindow()->geometry(), QtMainWindow()->screen()->geometry());  // the whole screen
     EXPECT_FALSE(QtMainWindow()->Action(32774)->isEnabled());
+    // The exact count is the fake's test; here a pointer entering the
+    // resized window may count as a movement once.
     Running = 1;
-    for (int i = 0; i < 61; ++i) {
+    for (int i = 0; i < 180 && !QtMainWindow()->menuBar()->isHidden(); ++i) {
         int code = 0;
         Ui->PumpEvents(false, code);
         RunIdleFrame();
