@@ -18,9 +18,7 @@ bool Open(int width, int height, int flags) {
     return true;
 }
 
-bool Clear() { return ClearSurface(Surface); }
-bool BeginFrame() { return LendSurface(Surface); }
-bool EndFrame() { return TakeBackSurface(Surface); }
+using Operations = SurfaceOperations<Surface>;
 
 bool Present(int x, int y, int width, int height) {
     if (!Surface.Open) return false;
@@ -41,4 +39,5 @@ const char* Name() { return "Direct Draw 7 - 窗口模式(&W)"; }
 
 }  // namespace
 
-const FrameBufferDriver AcceleratedWindowDriver{Open, Clear, BeginFrame, EndFrame, Present, Close, LastError, Name};
+const FrameBufferDriver AcceleratedWindowDriver{
+    Open, Operations::Clear, Operations::BeginFrame, Operations::EndFrame, Present, Close, LastError, Name};

@@ -121,9 +121,7 @@ bool Open(int width, int height, int flags) {
     return true;
 }
 
-bool Clear() { return ClearSurface(Surface); }
-bool BeginFrame() { return LendSurface(Surface); }
-bool EndFrame() { return TakeBackSurface(Surface); }
+using Operations = SurfaceOperations<Surface>;
 
 bool Present(int x, int y, int width, int height) {
     if (!Surface.Open) return false;
@@ -157,4 +155,5 @@ const char* Name() { return "Direct Draw 7 - 全屏幕(&F)"; }
 
 }  // namespace
 
-const FrameBufferDriver FullScreenDriver{Open, Clear, BeginFrame, EndFrame, Present, Close, LastError, Name};
+const FrameBufferDriver FullScreenDriver{
+    Open, Operations::Clear, Operations::BeginFrame, Operations::EndFrame, Present, Close, LastError, Name};

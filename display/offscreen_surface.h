@@ -30,3 +30,11 @@ bool TakeBackSurface(OffscreenSurface& surface);
 bool ClearSurface(OffscreenSurface& surface);
 // The whole surface as a picture (Rows high).
 PictureRef SurfacePicture(const OffscreenSurface& surface);
+
+// The back-end operations that only pass on to a back end's surface.
+template <OffscreenSurface& Surface>
+struct SurfaceOperations {
+    static bool Clear() { return ClearSurface(Surface); }
+    static bool BeginFrame() { return LendSurface(Surface); }
+    static bool EndFrame() { return TakeBackSurface(Surface); }
+};

@@ -65,7 +65,8 @@ void AcceleratedView::paintGL() {
     Blitter.bind();
     // 32-bit pictures are 0x00RRGGBB words, which read as B, G, R, X bytes.
     Blitter.setRedBlueSwizzle(!sixteen);
-    Blitter.blit(Texture, QOpenGLTextureBlitter::targetTransform(target, viewport), QOpenGLTextureBlitter::OriginTopLeft);
+    Blitter.blit(Texture, QOpenGLTextureBlitter::targetTransform(target, viewport),
+                 QOpenGLTextureBlitter::OriginTopLeft);
     Blitter.release();
 }
 

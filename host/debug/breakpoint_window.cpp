@@ -16,11 +16,8 @@ constexpr int HeaderLines = 2;
 
 void Control(DialogHandle d, int control, ControlEvent event) {
     if (event == ControlEvent::DoubleClicked && control == List) {
-        const int line = Ui->ListSelection(d, List);
-        if (line < 0) {
-            ShowNoSelectionBox(d);
-            return;
-        }
+        const int line = DoubleClickedLine(d, List);
+        if (line < 0) return;
         const int entry = line - HeaderLines;
         if (entry < 0 || entry >= BreakpointCount) return;
         uint32_t address;

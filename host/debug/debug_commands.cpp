@@ -30,8 +30,7 @@ void OpenWindow(int id) {
 
 void EnterMemoryAddress(int) {
     uint32_t address;
-    if (RunNumberEntry("存储器地址", "输入地址:", GetMemoryAddress(), true, address))
-        SetMemoryAddress(address);
+    if (RunNumberEntry("存储器地址", "输入地址:", GetMemoryAddress(), true, address)) SetMemoryAddress(address);
 }
 
 constexpr uint32_t MemorySpaces[] = {0x00000000, 0x02000000, 0x03000000, 0x04000000, 0x05000000,

@@ -47,8 +47,7 @@ void RefreshDebugWindows() {
 }
 
 void ForgetDebugWindows() {
-    for (ToolWindow* window : {&ProgramWindow, &MemoryWindow, &RegisterWindow, &BreakpointWindow})
-        window->Handle = 0;
+    for (ToolWindow* window : {&ProgramWindow, &MemoryWindow, &RegisterWindow, &BreakpointWindow}) window->Handle = 0;
     ForgetPaletteViews();
 }
 
@@ -57,6 +56,6 @@ void InstallDebugWindows() {
     DebugFrontEnd.SetProgramAddress = SetProgramAddress;
     DebugFrontEnd.RefreshDebugWindows = RefreshDebugWindows;
     DebugFrontEnd.NumberEntry = [](DebugOwner, const char* title, const char* prompt, uint32_t preset, bool hex,
-                                  uint32_t& value) { return RunNumberEntry(title, prompt, preset, hex, value); };
+                                   uint32_t& value) { return RunNumberEntry(title, prompt, preset, hex, value); };
     DebugFrontEnd.ShowWarning = WarningFor;
 }

@@ -31,9 +31,18 @@ void FormatLine(uint32_t address, char (&out)[LineSize]) {
     for (int k = 0; k < LineBytes;) {
         const uint32_t a = address + static_cast<uint32_t>(k);
         switch (Width) {
-        case MemoryWidth::Bytes: n += std::snprintf(out + n, LineSize - n, " %02X", MemRead8(a)); k += 1; break;
-        case MemoryWidth::Halfwords: n += std::snprintf(out + n, LineSize - n, " %04X", MemRead16(a)); k += 2; break;
-        case MemoryWidth::Words: n += std::snprintf(out + n, LineSize - n, " %08X", MemRead32(a)); k += 4; break;
+        case MemoryWidth::Bytes:
+            n += std::snprintf(out + n, LineSize - n, " %02X", MemRead8(a));
+            k += 1;
+            break;
+        case MemoryWidth::Halfwords:
+            n += std::snprintf(out + n, LineSize - n, " %04X", MemRead16(a));
+            k += 2;
+            break;
+        case MemoryWidth::Words:
+            n += std::snprintf(out + n, LineSize - n, " %08X", MemRead32(a));
+            k += 4;
+            break;
         }
     }
 }
@@ -80,12 +89,8 @@ void EditLine(DialogHandle d) {
                        "写保护错误", BoxIcon::Warning);
         return;
     }
-    const int line = Ui->ListSelection(d, List);
-    if (line < 0) {
-        ShowNoSelectionBox(d);
-        return;
-    }
-    if (line >= Lines) return;  // the help line
+    const int line = DoubleClickedLine(d, List);
+    if (line < 0 || line >= Lines) return;  // none, or the help line
     EditedAddress = ViewAddress + static_cast<uint32_t>(line * LineBytes);
     FormatLine(EditedAddress, EditedLine);
     Ui->RunModalDialog(EditorId, &EditorProcedures);
@@ -108,9 +113,18 @@ void Control(DialogHandle d, int control, ControlEvent event) {
     case 1034: Move(256); break;
     case 1035: Move(16); break;
     case 1036: Move(-16); break;
-    case 1050: Width = MemoryWidth::Bytes; Move(0); break;
-    case 1051: Width = MemoryWidth::Halfwords; Move(0); break;
-    case 1052: Width = MemoryWidth::Words; Move(0); break;
+    case 1050:
+        Width = MemoryWidth::Bytes;
+        Move(0);
+        break;
+    case 1051:
+        Width = MemoryWidth::Halfwords;
+        Move(0);
+        break;
+    case 1052:
+        Width = MemoryWidth::Words;
+        Move(0);
+        break;
     default: return;
     }
     Ui->FocusMainWindow();
@@ -118,15 +132,8 @@ void Control(DialogHandle d, int control, ControlEvent event) {
 
 void ScrollBar(DialogHandle, int control, ScrollAction action, int position) {
     if (control != Scroll) return;
-    switch (action) {
-    case ScrollAction::LineUp: Move(-16); break;
-    case ScrollAction::LineDown: Move(16); break;
-    case ScrollAction::PageUp: Move(-256); break;
-    case ScrollAction::PageDown: Move(256); break;
-    case ScrollAction::Thumb: SetMemoryAddress(RegionStart(ViewAddress) | (static_cast<uint32_t>(position) & 0xFFFFFF)); break;
-    case ScrollAction::Top: SetMemoryAddress(RegionStart(ViewAddress)); break;
-    case ScrollAction::Bottom: SetMemoryAddress(RegionStart(ViewAddress) + ScrollEnd(ViewAddress)); break;
-    }
+    SetMemoryAddress(
+        static_cast<uint32_t>(ScrolledAddress(ViewAddress, action, position, 16, 256, ScrollEnd(ViewAddress))));
     Ui->FocusMainWindow();
 }
 
@@ -150,7 +157,7 @@ uint32_t GetMemoryAddress() { return ViewAddress; }
 void RefreshMemoryWindow() {
     const DialogHandle d = MemoryWindow.Handle;
     if (!d) return;
-    Ui->ScrollSetup(d, Scroll, 0, static_cast<int>(ScrollEnd(ViewAddress)), 64, static_cast<int>(ViewAddress & 0xFFFFFF));
+    SetViewScrollBar(d, Scroll, ViewAddress, ScrollEnd(ViewAddress), 64);
     Ui->ListClear(d, List);
     for (int i = 0; i < Lines; ++i) {
         char line[LineSize];

@@ -59,8 +59,7 @@ constexpr DialogProcedures Procedures{Init, Control, nullptr, nullptr, nullptr, 
 
 }  // namespace
 
-bool RunNumberEntry(const char* title, const char* prompt, uint32_t preset, bool hex,
-                    uint32_t& value) {
+bool RunNumberEntry(const char* title, const char* prompt, uint32_t preset, bool hex, uint32_t& value) {
     Current = {title, prompt, preset, hex, preset};
     const bool accepted = Ui->RunModalDialog(DialogId, &Procedures) == 1;
     value = accepted ? Current.Value : preset;

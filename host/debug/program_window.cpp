@@ -41,12 +41,8 @@ void Move(int64_t delta) { SetProgramAddress(static_cast<uint32_t>(ViewAddress +
 
 void Control(DialogHandle d, int control, ControlEvent event) {
     if (event == ControlEvent::DoubleClicked && control == List) {
-        const int line = Ui->ListSelection(d, List);
-        if (line < 0) {
-            ShowNoSelectionBox(d);
-            return;
-        }
-        if (line >= InstructionLines) return;  // the processor's message
+        const int line = DoubleClickedLine(d, List);
+        if (line < 0 || line >= InstructionLines) return;  // the processor's message
         const uint32_t address = ViewAddress + static_cast<uint32_t>(line) * LineStep();
         if (FindBreakpoint(address) < 0)
             SetBreakpoint(-1, address);  // a full table takes nothing
@@ -64,9 +60,18 @@ void Control(DialogHandle d, int control, ControlEvent event) {
     case 1034: Move(16); break;
     case 1035: Move(StateStep()); break;
     case 1036: Move(-static_cast<int64_t>(StateStep())); break;
-    case 1041: Mode = ArmMode; Move(0); break;
-    case 1042: Mode = ThumbMode; Move(0); break;
-    case 1043: Mode = TrackMode; Move(0); break;
+    case 1041:
+        Mode = ArmMode;
+        Move(0);
+        break;
+    case 1042:
+        Mode = ThumbMode;
+        Move(0);
+        break;
+    case 1043:
+        Mode = TrackMode;
+        Move(0);
+        break;
     case 1044:
         if (DebugWindowOpen(DebugWindow::Breakpoints))
             CloseToolWindow(BreakpointWindow);
@@ -80,16 +85,8 @@ void Control(DialogHandle d, int control, ControlEvent event) {
 
 void ScrollBar(DialogHandle, int control, ScrollAction action, int position) {
     if (control != Scroll) return;
-    const int64_t step = StateStep();
-    switch (action) {
-    case ScrollAction::LineUp: Move(-step); break;
-    case ScrollAction::LineDown: Move(step); break;
-    case ScrollAction::PageUp: Move(-8 * step); break;
-    case ScrollAction::PageDown: Move(8 * step); break;
-    case ScrollAction::Thumb: SetProgramAddress(RegionStart(ViewAddress) | (static_cast<uint32_t>(position) & 0xFFFFFF)); break;
-    case ScrollAction::Top: SetProgramAddress(RegionStart(ViewAddress)); break;
-    case ScrollAction::Bottom: SetProgramAddress(RegionStart(ViewAddress) + ScrollEnd(ViewAddress)); break;
-    }
+    SetProgramAddress(static_cast<uint32_t>(
+        ScrolledAddress(ViewAddress, action, position, StateStep(), 8 * StateStep(), ScrollEnd(ViewAddress))));
     Ui->FocusMainWindow();
 }
 
@@ -119,7 +116,7 @@ uint32_t GetProgramAddress() { return ViewAddress; }
 void RefreshProgramWindow() {
     const DialogHandle d = ProgramWindow.Handle;
     if (!d) return;
-    Ui->ScrollSetup(d, Scroll, 0, static_cast<int>(ScrollEnd(ViewAddress)), 16, static_cast<int>(ViewAddress & 0xFFFFFF));
+    SetViewScrollBar(d, Scroll, ViewAddress, ScrollEnd(ViewAddress), 16);
     Ui->ListClear(d, List);
     const bool thumb = LinesAreThumb();
     InstructionLines = CpuMessage[0] ? ShownLines - 2 : ShownLines;

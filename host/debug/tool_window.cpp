@@ -33,8 +33,10 @@ void CloseToolWindow(ToolWindow& window) {
     Ui->EndDialog(handle, 0);
 }
 
-void ShowNoSelectionBox(DialogHandle owner) {
-    Ui->MessageBox(owner, "LB_GETCURSEL 未选定任何项目", "错误", BoxIcon::Warning);
+int DoubleClickedLine(DialogHandle dialog, int list) {
+    const int line = Ui->ListSelection(dialog, list);
+    if (line < 0) Ui->MessageBox(dialog, "LB_GETCURSEL 未选定任何项目", "错误", BoxIcon::Warning);
+    return line;
 }
 
 void UseFixedFont(DialogHandle dialog, int control) {
@@ -43,3 +45,21 @@ void UseFixedFont(DialogHandle dialog, int control) {
 
 uint32_t RegionStart(uint32_t address) { return address & 0xFF000000u; }
 uint32_t RegionSize(uint32_t address) { return PageTable.Size[address >> 24]; }
+
+void SetViewScrollBar(DialogHandle dialog, int control, uint32_t address, uint32_t end, int page) {
+    Ui->ScrollSetup(dialog, control, 0, static_cast<int>(end), page, static_cast<int>(address & 0xFFFFFF));
+}
+
+int64_t ScrolledAddress(uint32_t address, ScrollAction action, int position, uint32_t line, uint32_t page,
+                        uint32_t end) {
+    switch (action) {
+    case ScrollAction::LineUp: return int64_t{address} - line;
+    case ScrollAction::LineDown: return int64_t{address} + line;
+    case ScrollAction::PageUp: return int64_t{address} - page;
+    case ScrollAction::PageDown: return int64_t{address} + page;
+    case ScrollAction::Thumb: return RegionStart(address) | (static_cast<uint32_t>(position) & 0xFFFFFF);
+    case ScrollAction::Top: return RegionStart(address);
+    case ScrollAction::Bottom: break;
+    }
+    return int64_t{RegionStart(address)} + end;
+}

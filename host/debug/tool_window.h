@@ -28,8 +28,9 @@ void ToolWindowClosed(ToolWindow& window);
 // Destroys the dialog if it is open (closing it as the user would).
 void CloseToolWindow(ToolWindow& window);
 
-// "LB_GETCURSEL 未选定任何项目", captioned "错误", owned by the dialog.
-void ShowNoSelectionBox(DialogHandle owner);
+// The list's selected line for a double-click; -1 (after the box
+// "LB_GETCURSEL 未选定任何项目", captioned "错误") when none is selected.
+int DoubleClickedLine(DialogHandle dialog, int list);
 
 // The list box gets a fixed-width font, so the columns line up.
 void UseFixedFont(DialogHandle dialog, int control);
@@ -37,6 +38,15 @@ void UseFixedFont(DialogHandle dialog, int control);
 // The region of the address's 16 MB slot: its first address and its size.
 uint32_t RegionStart(uint32_t address);
 uint32_t RegionSize(uint32_t address);
+
+// The scroll bar of a window viewing memory from an address: its range runs
+// over the address's region up to end (counted from the region's start),
+// its position is the address inside the region.
+void SetViewScrollBar(DialogHandle dialog, int control, uint32_t address, uint32_t end, int page);
+// The view address a scroll-bar action leads to: a line or a page back or
+// on, the thumb's place in the region, the region's start or end.
+int64_t ScrolledAddress(uint32_t address, ScrollAction action, int position, uint32_t line, uint32_t page,
+                        uint32_t end);
 
 // Each window's own part, called by the shared refresh and opening code.
 void RefreshProgramWindow();

@@ -39,9 +39,7 @@ protected:
 };
 
 TEST_F(AcceleratedDisplay, WindowBackEndPresentsSixteenBitPicturesWithScanLineRows) {
-    const struct {
-        int Flags, Rows;
-    } cases[] = {{0, 160}, {DriverScanline, 320}};
+    const struct { int Flags, Rows; } cases[] = {{0, 160}, {DriverScanline, 320}};
     for (const auto& c : cases) {
         SelectFrameBufferDriver(1, c.Flags);
         EXPECT_EQ(CurrentFrameBufferID, 1);
@@ -129,9 +127,9 @@ TEST_F(AcceleratedDisplay, FullScreenHidesTheMenuSixtyPresentsAfterTheMouseMoved
     const struct {
         int X, Y;
         uint16_t Colour;
-    } border[] = {{72, 72, 0},      {73, 73, Grey16}, {72, 74, Grey16}, {74, 72, Grey16}, {77, 77, Grey16},
-                  {78, 78, 0},      {79, 79, 0},      {80, 80, White16}, {567, 407, 0},   {566, 406, Grey16},
-                  {561, 401, 0},    {562, 402, Grey16}, {320, 75, Grey16}, {320, 70, 0},  {70, 240, 0}};
+    } border[] = {{72, 72, 0},   {73, 73, Grey16},   {72, 74, Grey16},  {74, 72, Grey16}, {77, 77, Grey16},
+                  {78, 78, 0},   {79, 79, 0},        {80, 80, White16}, {567, 407, 0},    {566, 406, Grey16},
+                  {561, 401, 0}, {562, 402, Grey16}, {320, 75, Grey16}, {320, 70, 0},     {70, 240, 0}};
     for (const auto& b : border) EXPECT_EQ(Shown(b.X, b.Y), b.Colour) << b.X << "," << b.Y;
     // The mouse brings them back; a move to the same place does not count again.
     Procedures().MouseMove(500, 300);
@@ -198,8 +196,12 @@ TEST_F(AcceleratedDisplay, SwitchingBackEndsBetweenFramesKeepsDrawing) {
     const struct {
         int Index, Flags;
         PixelLayout Layout;
-    } steps[] = {{1, 0, PixelLayout::Rgb16}, {2, DriverScanline, PixelLayout::Rgb16}, {0, 0, PixelLayout::Rgb32},
-                 {1, DriverScanline, PixelLayout::Rgb16}, {2, DriverFitScreen, PixelLayout::Rgb16}, {0, 0, PixelLayout::Rgb32}};
+    } steps[] = {{1, 0, PixelLayout::Rgb16},
+                 {2, DriverScanline, PixelLayout::Rgb16},
+                 {0, 0, PixelLayout::Rgb32},
+                 {1, DriverScanline, PixelLayout::Rgb16},
+                 {2, DriverFitScreen, PixelLayout::Rgb16},
+                 {0, 0, PixelLayout::Rgb32}};
     for (const auto& s : steps) {
         SelectFrameBufferDriver(s.Index, s.Flags);
         ASSERT_EQ(CurrentFrameBufferID, s.Index);

@@ -52,7 +52,9 @@ protected:
         EXPECT_NE(d, 0) << command;
         return d;
     }
-    const std::vector<std::string>& Lines(DialogHandle d, int control = List) { return Fake->Control(d, control).Lines; }
+    const std::vector<std::string>& Lines(DialogHandle d, int control = List) {
+        return Fake->Control(d, control).Lines;
+    }
     // The next modal dialog gets this text in its edit box 1024 and "确定".
     void AnswerNext(const std::string& text) {
         Fake->ModalAnswers.push_back([this, text](DialogHandle d) {
@@ -129,14 +131,24 @@ TEST_F(DebugWindows, ProgramWindowButtonsAndScrollBarMoveTheAddress) {
         ScrollAction Action;
         uint32_t Expected;
     } cases[] = {
-        {false, 1031, {}, 0x04000100}, {false, 1032, {}, 0x02000100}, {false, 1033, {}, 0x030000F0},
-        {false, 1034, {}, 0x03000110}, {false, 1035, {}, 0x03000104}, {false, 1036, {}, 0x030000FC},
-        {true, 1035, {}, 0x03000102},  {true, 1036, {}, 0x030000FE},
-        {false, 0, ScrollAction::LineUp, 0x030000FC},   {false, 0, ScrollAction::LineDown, 0x03000104},
-        {false, 0, ScrollAction::PageUp, 0x030000E0},   {false, 0, ScrollAction::PageDown, 0x03000120},
-        {true, 0, ScrollAction::PageDown, 0x03000110},  {true, 0, ScrollAction::LineUp, 0x030000FE},
-        {false, 0, ScrollAction::Thumb, 0x03000200},    {false, 0, ScrollAction::Top, 0x03000000},
-        {false, 0, ScrollAction::Bottom, 0x03007FD4},   {true, 0, ScrollAction::Bottom, 0x03007FEA},
+        {false, 1031, {}, 0x04000100},
+        {false, 1032, {}, 0x02000100},
+        {false, 1033, {}, 0x030000F0},
+        {false, 1034, {}, 0x03000110},
+        {false, 1035, {}, 0x03000104},
+        {false, 1036, {}, 0x030000FC},
+        {true, 1035, {}, 0x03000102},
+        {true, 1036, {}, 0x030000FE},
+        {false, 0, ScrollAction::LineUp, 0x030000FC},
+        {false, 0, ScrollAction::LineDown, 0x03000104},
+        {false, 0, ScrollAction::PageUp, 0x030000E0},
+        {false, 0, ScrollAction::PageDown, 0x03000120},
+        {true, 0, ScrollAction::PageDown, 0x03000110},
+        {true, 0, ScrollAction::LineUp, 0x030000FE},
+        {false, 0, ScrollAction::Thumb, 0x03000200},
+        {false, 0, ScrollAction::Top, 0x03000000},
+        {false, 0, ScrollAction::Bottom, 0x03007FD4},
+        {true, 0, ScrollAction::Bottom, 0x03007FEA},
     };
     for (const auto& c : cases) {
         SetState(c.Thumb, Code);
@@ -267,11 +279,18 @@ TEST_F(DebugWindows, MemoryWindowButtonsScrollBarAndKeysMoveTheAddress) {
         ScrollAction Action;
         uint32_t Expected;
     } cases[] = {
-        {1031, {}, 0x03001000}, {1032, {}, 0x01001000 & (0xFF000000 | (PageTable.Size[1] - 1))}, {1033, {}, 0x02000F00}, {1034, {}, 0x02001100},
-        {1035, {}, 0x02001010}, {1036, {}, 0x02000FF0},
-        {0, ScrollAction::LineUp, 0x02000FF0}, {0, ScrollAction::LineDown, 0x02001010},
-        {0, ScrollAction::PageUp, 0x02000F00}, {0, ScrollAction::PageDown, 0x02001100},
-        {0, ScrollAction::Thumb, 0x02000208},  {0, ScrollAction::Top, 0x02000000},
+        {1031, {}, 0x03001000},
+        {1032, {}, 0x01001000 & (0xFF000000 | (PageTable.Size[1] - 1))},
+        {1033, {}, 0x02000F00},
+        {1034, {}, 0x02001100},
+        {1035, {}, 0x02001010},
+        {1036, {}, 0x02000FF0},
+        {0, ScrollAction::LineUp, 0x02000FF0},
+        {0, ScrollAction::LineDown, 0x02001010},
+        {0, ScrollAction::PageUp, 0x02000F00},
+        {0, ScrollAction::PageDown, 0x02001100},
+        {0, ScrollAction::Thumb, 0x02000208},
+        {0, ScrollAction::Top, 0x02000000},
         {0, ScrollAction::Bottom, 0x0203FFB8},
     };
     for (const auto& c : cases) {
@@ -337,13 +356,23 @@ TEST_F(DebugWindows, EditedLinesAreParsedByWidth) {
         const char* Text;
         std::array<uint8_t, 16> Expected;  // work RAM afterwards, filled with 0xEE before
     } cases[] = {
-        {1050, "12 34 zz 56 aB", {0x12, 0x34, 0xEE, 0x56, 0xAB, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
-        {1050, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {1050,
+         "12 34 zz 56 aB",
+         {0x12, 0x34, 0xEE, 0x56, 0xAB, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1050,
+         "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         // Groups are read at fixed columns: digits out of place write nothing.
-        {1050, "1 23 4", {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1050,
+         "1 23 4",
+         {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         // Halfwords: a group with either pair invalid is skipped.
-        {1051, "1234 zz56 12zz beef", {0x34, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEF, 0xBE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
-        {1052, "12345678 1234567G 00000001 -1234567", {0x78, 0x56, 0x34, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1051,
+         "1234 zz56 12zz beef",
+         {0x34, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEF, 0xBE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1052,
+         "12345678 1234567G 00000001 -1234567",
+         {0x78, 0x56, 0x34, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
         {1052, "", {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
     };
     const DialogHandle d = Open(32806, MemoryDialog);
@@ -353,7 +382,8 @@ TEST_F(DebugWindows, EditedLinesAreParsedByWidth) {
         Fake->Click(d, c.WidthButton);
         AnswerNext(c.Text);
         Fake->DoubleClickLine(d, List, 1);
-        EXPECT_EQ(std::vector<uint8_t>(WorkRam + 16, WorkRam + 32), std::vector<uint8_t>(c.Expected.begin(), c.Expected.end()))
+        EXPECT_EQ(std::vector<uint8_t>(WorkRam + 16, WorkRam + 32),
+                  std::vector<uint8_t>(c.Expected.begin(), c.Expected.end()))
             << c.Text;
         EXPECT_EQ(WorkRam[15], 0xEE);
         EXPECT_EQ(WorkRam[32], 0xEE);
@@ -440,9 +470,9 @@ TEST_F(DebugWindows, RegisterWindowShowsRegistersModeFlagsStatusAndLine) {
         const char* Mode;
         const char* Flags;
     } cases[] = {
-        {0x10, "USER", "____|___"},          {0x11 | FlagN, "FIQ", "N___|___"},  {0x12 | FlagZ, "IRQ", "_Z__|___"},
-        {0x13 | FlagV, "SUPER", "__V_|___"}, {0x17 | FlagC, "ABORT", "___C|___"}, {0x1B | FlagT, "UNDEF", "____|T__"},
-        {0x1F | FlagI, "SYSTEM", "____|_I_"}, {0x0F | FlagF, "????", "____|__F"}, {0x14, "????", "____|___"},
+        {0x10, "USER", "____|___"},           {0x11 | FlagN, "FIQ", "N___|___"},   {0x12 | FlagZ, "IRQ", "_Z__|___"},
+        {0x13 | FlagV, "SUPER", "__V_|___"},  {0x17 | FlagC, "ABORT", "___C|___"}, {0x1B | FlagT, "UNDEF", "____|T__"},
+        {0x1F | FlagI, "SYSTEM", "____|_I_"}, {0x0F | FlagF, "????", "____|__F"},  {0x14, "????", "____|___"},
         {0xF00000FF, "SYSTEM", "NZVC|TIF"},
     };
     for (const auto& c : cases) {
@@ -471,8 +501,8 @@ TEST_F(DebugWindows, EditedRegisterBoxesStoreTheirValues) {
         int Register;  // 15: Pc
         uint32_t Expected;
     } cases[] = {
-        {1038, "123", 13, 0x122},          {1040, "80000FFF", 14, 0x80000FFE}, {1025, "deadbeef", 0, 0xDEADBEEF},
-        {1034, "1", 12, 1},                {1026, "xyz", 1, 0x5555},           {1042, "08000101", 15, 0x08000100},
+        {1038, "123", 13, 0x122}, {1040, "80000FFF", 14, 0x80000FFE}, {1025, "deadbeef", 0, 0xDEADBEEF},
+        {1034, "1", 12, 1},       {1026, "xyz", 1, 0x5555},           {1042, "08000101", 15, 0x08000100},
     };
     for (const auto& c : cases) {
         CpuState.R[1] = 0x5555;
