@@ -9,7 +9,10 @@ bool OpenToolWindow(ToolWindow& window) {
     const int x = window.X ? *window.X : 0, y = window.Y ? *window.Y : 0;
     window.Handle = Ui->CreateDialog(window.Template, window.Procedures);
     if (!window.Handle) return false;
-    if (window.X && window.Y) Ui->MoveDialog(window.Handle, x, y);
+    if (window.X && window.Y) {
+        Ui->MoveDialog(window.Handle, x, y);
+        ToolWindowMoved(window, x, y);
+    }
     if (window.Enable) *window.Enable = 1;
     return true;
 }

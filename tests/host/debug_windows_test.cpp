@@ -202,12 +202,15 @@ TEST_F(DebugWindows, ShowButtonOpensAndClosesTheBreakpointList) {
 TEST_F(DebugWindows, WindowsOpenOnceAtTheirPlaceAndRememberIt) {
     MemoryWindowXpos = 300;
     MemoryWindowYpos = 40;
+    Fake->ShowDialogsAtX = Fake->ShowDialogsAtY = 5;  // the window system's own choice while showing it
     const DialogHandle d = Open(32806, MemoryDialog);
     Open(32806, MemoryDialog);
     EXPECT_EQ(Fake->Count("dialog 146"), 1);
     EXPECT_EQ(Fake->Dialogs[d].X, 300);
     EXPECT_EQ(Fake->Dialogs[d].Y, 40);
+    EXPECT_EQ(MemoryWindowXpos, 300);
     EXPECT_EQ(MemoryWindowEnable, 1);
+    Fake->ShowDialogsAtX = -1;
     Fake->MoveDialog(d, 420, 17);
     EXPECT_EQ(MemoryWindowXpos, 420);
     EXPECT_EQ(MemoryWindowYpos, 17);

@@ -252,7 +252,9 @@ int PumpEvents(bool wait, int& exitCode) {
 
 DialogHandle CreateDialog(int templateId, const DialogProcedures* procedures) {
     Record("dialog %d", templateId);
-    return MakeDialog(templateId, procedures, false);
+    const DialogHandle handle = MakeDialog(templateId, procedures, false);
+    if (handle && Fake.ShowDialogsAtX >= 0) Fake.MoveDialog(handle, Fake.ShowDialogsAtX, Fake.ShowDialogsAtY);
+    return handle;
 }
 
 int RunModalDialog(int templateId, const DialogProcedures* procedures) {

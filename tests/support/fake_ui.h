@@ -93,6 +93,9 @@ struct FakeUi {
     std::map<DialogHandle, FakeDialog> Dialogs;
     DialogHandle NextHandle = 1;
     std::deque<std::function<void(DialogHandle)>> ModalAnswers;
+    // When set (x >= 0), a modeless dialog being shown is placed there by the
+    // window system, which reports the move, as one centring dialogs would.
+    int ShowDialogsAtX = -1, ShowDialogsAtY = -1;
 
     // Boxes and file dialogs; a file answer of "" cancels.
     std::vector<FakeBox> Boxes;
