@@ -59,10 +59,16 @@ void CopySurface() {
     const int width = place.Right - place.Left, height = place.Bottom - place.Top;
     const int sourceWidth = static_cast<int>(Surface.Desc.Width);
     for (int x = 0; x < width; ++x) SourceColumn[x] = x * sourceWidth / width;
+    const uint16_t* previous = nullptr;
     for (int y = 0; y < height; ++y) {
         const uint16_t* source = Surface.Pixels.data() + (y * Surface.Rows / height) * sourceWidth;
         uint16_t* target = Screen.data() + (place.Top + y) * ScreenW + place.Left;
+        if (source == previous) {  // the row above again
+            std::copy_n(target - ScreenW, width, target);
+            continue;
+        }
         for (int x = 0; x < width; ++x) target[x] = source[SourceColumn[x]];
+        previous = source;
     }
 }
 
