@@ -1,16 +1,43 @@
-// Placeholder for the accelerated window back end: until it exists its Open fails with the text of a
-// missing accelerated display, so the selection falls back to the window
-// back end with its box. This whole file is replaced by the real back end.
+// The accelerated window back end: the renderer draws 16-bit 5-6-5 pixels
+// into an off-screen surface, which the main window shows through the
+// graphics card, stretched to the client area.
 #include "display/framebuffer_driver.h"
+#include "display/offscreen_surface.h"
 
 namespace {
 
-bool Open(int, int, int) { return false; }
-bool Closed() { return false; }
-bool ClosedPresent(int, int, int, int) { return false; }
-const char* LastError() { return "创建 DirectDraw 对象失败，必须安装 DirectX 7 或更高版本。"; }
+OffscreenSurface Surface;
+const char* Error = "";
+
+bool Open(int width, int height, int flags) {
+    if (!Ui->UseAcceleratedView(true)) {
+        Error = "初始化 DirectDraw 对象失败";
+        return false;
+    }
+    OpenSurface(Surface, width, height, flags & DriverScanline);
+    return true;
+}
+
+using Operations = SurfaceOperations<Surface>;
+
+bool Present(int x, int y, int width, int height) {
+    if (!Surface.Open) return false;
+    Ui->PresentPicture(SurfacePicture(Surface), {x, y, width, height});
+    return true;
+}
+
+bool Close() {
+    if (!Surface.Open) return false;
+    Ui->ClearPicture();
+    Ui->UseAcceleratedView(false);
+    CloseSurface(Surface);
+    return true;
+}
+
+const char* LastError() { return Error; }
 const char* Name() { return "Direct Draw 7 - 窗口模式(&W)"; }
 
 }  // namespace
 
-const FrameBufferDriver AcceleratedWindowDriver{Open, Closed, Closed, Closed, ClosedPresent, Closed, LastError, Name};
+const FrameBufferDriver AcceleratedWindowDriver{
+    Open, Operations::Clear, Operations::BeginFrame, Operations::EndFrame, Present, Close, LastError, Name};

@@ -3,6 +3,7 @@
 #include "cart/savemem.h"
 #include "display/framebuffer_driver.h"
 #include "host/commands.h"
+#include "host/debug/debug_windows.h"
 #include "host/frame_pacing.h"
 #include "host/menu_state.h"
 #include "host/notify.h"
@@ -86,5 +87,6 @@ void OnMainWindowDestroyed() {
     MainWindowYpos = y;
     StoreSaveMemory();  // the ".sav" if dirty, and the ".eep" likewise
     CloseFrameBufferDriver();
+    ForgetDebugWindows();  // the window takes its dialogs with it
     Ui->PostQuit(0);
 }

@@ -9,6 +9,7 @@
 #include "debugger/frontend.h"
 #include "display/framebuffer_driver.h"
 #include "host/cartridge.h"
+#include "host/debug/debug_windows.h"
 #include "host/frame_pacing.h"
 #include "host/frame_timer.h"
 #include "host/input.h"
@@ -105,12 +106,13 @@ void Shutdown() {
 
 // What the debugger's commands need from the window: the display back end
 // around partial frames, and the run/pause command posted to the window.
-// The debugger windows fill in the rest of the table themselves.
+// The debugger windows fill in the rest of the table.
 void InstallDebuggerFrontEnd() {
     DebugFrontEnd.BeginFrame = [] { CurrentDriver.BeginFrame(); };
     DebugFrontEnd.EndFrame = [] { CurrentDriver.EndFrame(); };
     DebugFrontEnd.Present = [] { CurrentDriver.Present(0, 0, ClientWidth, ClientHeight); };
     DebugFrontEnd.PostRunPause = [] { Ui->PostCommand(32798); };
+    InstallDebugWindows();
 }
 
 }  // namespace

@@ -247,6 +247,14 @@ struct UserInterface {
     // Gives a dialog's client area this size; a picture control that covers
     // the whole template follows it.
     void (*ResizeDialog)(DialogHandle dialog, int clientWidth, int clientHeight);
+    // The list, edit box or label shows its text in a fixed-width font.
+    void (*SetControlFixedFont)(DialogHandle dialog, int control);
+    // The main window's client area shows pictures through the graphics
+    // card (true: a texture scaled by the GPU, nearest-neighbour) or through
+    // the ordinary view again (false). Turning it on fails, and the ordinary
+    // view stays, when no OpenGL context can be made. PresentPicture and
+    // ClearPicture go to whichever view is in use.
+    bool (*UseAcceleratedView)(bool on);
 };
 
 // The services in use; the program and the tests install theirs.

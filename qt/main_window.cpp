@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMoveEvent>
@@ -131,6 +132,8 @@ void MainWindow::SetFullScreen(bool on) {
     if (on) {
         NormalGeometry = geometry();
         showFullScreen();
+        // Without a window manager nothing else would make it cover the screen.
+        if (QScreen* current = screen()) setGeometry(current->geometry());
     } else {
         showNormal();
         setGeometry(NormalGeometry);

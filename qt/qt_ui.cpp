@@ -20,12 +20,15 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QFontDatabase>
+#include <QVBoxLayout>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <thread>
 
+#include "qt/accelerated_view.h"
 #include "qt/key_codes.h"
 #include "qt/main_window.h"
 #include "qt/picture_view.h"
@@ -39,6 +42,7 @@ int QuitCode = 0;
 std::map<DialogHandle, QPointer<TemplateDialog>> Dialogs;
 DialogHandle NextHandle = 1;
 std::array<bool, Vk::Count> Held{};
+QPointer<AcceleratedView> Accelerated;  // over the picture view while in use
 
 // Keeps the held state of every key from the key events of all the
 // program's windows; forgets them all when the program loses the focus,
@@ -175,12 +179,34 @@ void ShowCursor(bool shown) {
 
 void PresentPicture(const PictureRef& picture, const ClientRect& dest) {
     if (!Window) return;
+    if (Accelerated) {
+        Accelerated->SetPicture(picture, dest);
+        return;
+    }
     Window->View->SetPicture(picture, dest);
     Window->View->repaint();
 }
 
 void ClearPicture() {
+    if (Accelerated) Accelerated->ClearPicture();
     if (Window) Window->View->ClearPicture();
+}
+
+bool UseAcceleratedView(bool on) {
+    if (!on || !Window) {
+        delete Accelerated.data();
+        return !on;
+    }
+    if (Accelerated) return true;
+    if (!OpenGlAvailable()) return false;
+    if (!Window->View->layout()) {
+        auto* layout = new QVBoxLayout(Window->View);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    Accelerated = new AcceleratedView(Window->View);
+    Window->View->layout()->addWidget(Accelerated);
+    Accelerated->show();
+    return true;
 }
 
 // ---- Menu ----
@@ -421,6 +447,15 @@ void ResizeDialog(DialogHandle d, int w, int h) {
     if (TemplateDialog* dialog = Find(d)) dialog->ResizeClient(w, h);
 }
 
+void SetControlFixedFont(DialogHandle d, int control) {
+    TemplateDialog* dialog = Find(d);
+    if (QWidget* w = dialog ? dialog->Control(control) : nullptr) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (w->font().pointSizeF() > 0) font.setPointSizeF(w->font().pointSizeF());
+        w->setFont(font);
+    }
+}
+
 // ---- Boxes and files ----
 
 // Tabs in a box's text line up in columns, as tab stops would: the lines
@@ -513,7 +548,7 @@ const UserInterface QtTable{
     SetControlPicture,
     MessageBox, OpenFileDialog,
     KeyHeld, ClockTicks, ClockFrequency, Sleep,
-    ResizeDialog,
+    ResizeDialog, SetControlFixedFont, UseAcceleratedView,
 };
 
 }  // namespace

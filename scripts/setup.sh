@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   binutils-arm-none-eabi
   qt6-base-dev fonts-wqy-microhei
+  libgl1-mesa-dri
 )
 
 missing=()

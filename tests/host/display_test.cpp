@@ -36,12 +36,14 @@ TEST_F(Display, WindowBackEndGreysScanlineAndStretch) {
 }
 
 TEST_F(Display, AnUnavailableBackEndFallsBackWithTheBox) {
+    // No OpenGL for the accelerated window; no main window to cover the screen.
+    Fake->AccelerationAvailable = false;
     for (int command : {45001, 45002}) {
         Fake->Boxes.clear();
         OnFrameBufferCommand(command);
         ASSERT_EQ(Fake->Boxes.size(), 1u) << command;
         EXPECT_EQ(Fake->Boxes[0].Caption, "错误");
-        EXPECT_EQ(Fake->Boxes[0].Text, "创建 DirectDraw 对象失败，必须安装 DirectX 7 或更高版本。 \n使用 GDI 图形缓冲");
+        EXPECT_EQ(Fake->Boxes[0].Text, "初始化 DirectDraw 对象失败 \n使用 GDI 图形缓冲");
         EXPECT_EQ(Fake->Boxes[0].Icon, BoxIcon::Warning);
         EXPECT_EQ(CurrentFrameBufferID, 0);
         EXPECT_TRUE(Fake->Items[45000].Checked);

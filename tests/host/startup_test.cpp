@@ -184,6 +184,7 @@ TEST_F(Startup, WithoutTheDebugMenuNoDebuggerWindowReopens) {
 TEST_F(Startup, MenuMarksFollowTheSettings) {
     WriteIni("AutoRun 0\nShowFPS 0\nShowFPSPercent 1\nAutoFrameSkip 0\nFrameSkip 3\nScanline 1\n"
              "SoundEnable 0\nKeyGBA_AutoFire_BUTTONB 1\nBIOSEnable 0\nScreenZoom 3\nCurrentFrameBufferID 1\n");
+    Fake->AccelerationAvailable = false;  // no OpenGL on this display
     Run({});
     const struct {
         int Id;

@@ -29,54 +29,10 @@
 #include "host/startup.h"
 #include "qt/main_window.h"
 #include "qt/qt_ui.h"
+#include "qt_program.h"
 #include "support/headless.h"
 
 namespace {
-
-const std::string Demo = std::string(WG_BUILD_DIR) + "/demo.gba";
-
-// Runs each test in a folder of its own, so no settings file of the
-// developer's is read and the one the program writes goes away.
-class QtProgram : public ::testing::Test {
-protected:
-    std::filesystem::path Dir, Previous;
-    void SetUp() override {
-        char pattern[] = "/tmp/wg-qt-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-        Previous = std::filesystem::current_path();
-        std::filesystem::current_path(Dir);
-        InstallQtUi();
-        Running = RomLoaded = BreakpointRun = 0;
-    }
-    void TearDown() override {
-        std::filesystem::current_path(Previous);
-        std::filesystem::remove_all(Dir);
-    }
-};
-
-// The window program's start-up without its loop, then frames run one by
-// one as the loop would run them.
-void StartWithDemo() {
-    SetDefaultOptions();
-    ApplySettingsDefaults(Settings);
-    BIOSEnable = 0;  // as the headless runner
-    AutoFrameSkip = 0;
-    AutoThrottle = 0;
-    ASSERT_TRUE(Ui->CreateMainWindow(&MainWindowProc, "Wrenhollowgate", 240, 160));
-    OnMainWindowCreated();
-    Ui->ShowMainWindow();
-    ASSERT_TRUE(SessionStart());
-    ASSERT_TRUE(LoadStartupCartridge(Demo.c_str()));
-}
-
-void CloseProgram() {
-    Ui->DestroyMainWindow();
-    int code = 0;
-    while (Ui->PumpEvents(false, code) >= 0) {
-    }
-    SessionShutdown();
-}
 
 TEST_F(QtProgram, PictureEqualsTheHeadlessRunnersFrame) {
     constexpr int Frames = 90;

@@ -252,7 +252,9 @@ int PumpEvents(bool wait, int& exitCode) {
 
 DialogHandle CreateDialog(int templateId, const DialogProcedures* procedures) {
     Record("dialog %d", templateId);
-    return MakeDialog(templateId, procedures, false);
+    const DialogHandle handle = MakeDialog(templateId, procedures, false);
+    if (handle && Fake.ShowDialogsAtX >= 0) Fake.MoveDialog(handle, Fake.ShowDialogsAtX, Fake.ShowDialogsAtY);
+    return handle;
 }
 
 int RunModalDialog(int templateId, const DialogProcedures* procedures) {
@@ -416,6 +418,17 @@ void Sleep(double seconds) {
     Fake.AdvanceClock(seconds);
 }
 
+void SetControlFixedFont(DialogHandle d, int control) {
+    if (FakeControl* c = FindControl(d, control)) c->FixedFont = true;
+}
+
+bool UseAcceleratedView(bool on) {
+    Record("accelerated-view %d", on);
+    if (on && !Fake.AccelerationAvailable) return false;
+    Fake.Accelerated = on;
+    return true;
+}
+
 const UserInterface FakeTable{
     CreateMainWindow, ShowMainWindow, DestroyMainWindow, GetProcedures, SetProcedures, SetCaption,
     GetWindowPosition, MoveWindow, SetClientSize, GetClientSize, FocusMainWindow, SetFullScreen, ShowCursor,
@@ -429,7 +442,7 @@ const UserInterface FakeTable{
     SetControlPicture,
     MessageBox, OpenFileDialog,
     KeyHeld, ClockTicks, ClockFrequency, Sleep,
-    ResizeDialog,
+    ResizeDialog, SetControlFixedFont, UseAcceleratedView,
 };
 
 template <typename F, typename... A>

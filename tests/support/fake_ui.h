@@ -24,6 +24,7 @@ struct FakeControl {
     int SelStart = 0, SelEnd = 0;
     int ScrollMin = 0, ScrollMax = 0, ScrollPage = 0, ScrollPos = 0;
     bool Enabled = true;
+    bool FixedFont = false;
     PictureRef Picture{};
 };
 
@@ -65,6 +66,8 @@ struct FakeUi {
     PictureRef Picture{};
     ClientRect PictureDest{};
     int Presents = 0;
+    // The graphics card's view: whether it is in use, and whether one can be made.
+    bool Accelerated = false, AccelerationAvailable = true;
 
     // Menu: the top-level labels still in the bar, and every item by id.
     std::vector<std::string> TopLevel;
@@ -91,6 +94,9 @@ struct FakeUi {
     std::map<DialogHandle, FakeDialog> Dialogs;
     DialogHandle NextHandle = 1;
     std::deque<std::function<void(DialogHandle)>> ModalAnswers;
+    // When set (x >= 0), a modeless dialog being shown is placed there by the
+    // window system, which reports the move, as one centring dialogs would.
+    int ShowDialogsAtX = -1, ShowDialogsAtY = -1;
 
     // Boxes and file dialogs; a file answer of "" cancels.
     std::vector<FakeBox> Boxes;

@@ -1,0 +1,168 @@
+// The memory window (resource 146): 30 lines of 16 bytes from the view
+// address as bytes, halfwords or words; a double-click edits a line through
+// the modal editor (resource 147).
+#include <cstdio>
+#include <cstring>
+
+#include "core/bus.h"
+#include "host/debug/debug_windows.h"
+#include "host/debug/memory_edit.h"
+#include "host/debug/tool_window.h"
+#include "host/options.h"
+
+namespace {
+
+constexpr int List = 1026, Scroll = 1039;
+constexpr int Lines = 30, LineBytes = 16;
+constexpr int EditorId = 147, EditorAddress = 1054, EditorValues = 1024, EditorValuesLimit = 50;
+constexpr const char* HelpLine = "  +/- 加/减 16 字节      PGUP/PGDOWN 加/减 256 字节";
+constexpr int LineSize = 128;
+
+uint32_t ViewAddress = 0;
+MemoryWidth Width = MemoryWidth::Bytes;
+
+uint32_t ScrollEnd(uint32_t address) {
+    const uint32_t size = RegionSize(address);
+    return size > 72 ? size - 72 : 0;
+}
+
+void FormatLine(uint32_t address, char (&out)[LineSize]) {
+    int n = std::snprintf(out, LineSize, "%08X :", address);
+    for (int k = 0; k < LineBytes;) {
+        const uint32_t a = address + static_cast<uint32_t>(k);
+        switch (Width) {
+        case MemoryWidth::Bytes:
+            n += std::snprintf(out + n, LineSize - n, " %02X", MemRead8(a));
+            k += 1;
+            break;
+        case MemoryWidth::Halfwords:
+            n += std::snprintf(out + n, LineSize - n, " %04X", MemRead16(a));
+            k += 2;
+            break;
+        case MemoryWidth::Words:
+            n += std::snprintf(out + n, LineSize - n, " %08X", MemRead32(a));
+            k += 4;
+            break;
+        }
+    }
+}
+
+bool WriteProtected(uint32_t address) {
+    const uint32_t slot = address >> 24;
+    return !AllowROMWrites && (slot == 0x00 || slot == 0x08 || slot == 0x0A || slot == 0x0C);
+}
+
+// The line being edited, shared with the editor's procedures.
+char EditedLine[LineSize];
+uint32_t EditedAddress = 0;
+
+void EditorInit(DialogHandle d) {
+    char address[9];
+    std::snprintf(address, sizeof address, "%.8s", EditedLine);
+    Ui->SetControlText(d, EditorAddress, address);
+    const char* values = std::strlen(EditedLine) > 11 ? EditedLine + 11 : "";
+    Ui->EditSetLimit(d, EditorValues, EditorValuesLimit);
+    Ui->SetControlText(d, EditorValues, values);
+    Ui->EditSetSelection(d, EditorValues, 0, static_cast<int>(std::strlen(values)));
+    UseFixedFont(d, EditorValues);
+}
+
+void EditorControl(DialogHandle d, int control, ControlEvent event) {
+    if (event != ControlEvent::Clicked) return;
+    if (control == 1) {
+        char values[EditorValuesLimit + 1];
+        Ui->GetControlText(d, EditorValues, values, sizeof values);
+        WriteEditedLine(EditedAddress, values, Width);
+        Ui->EndDialog(d, 1);
+    } else if (control == 2) {
+        Ui->EndDialog(d, 2);
+    }
+}
+
+constexpr DialogProcedures EditorProcedures{EditorInit, EditorControl, nullptr, nullptr, nullptr, nullptr};
+
+void EditLine(DialogHandle d) {
+    if (WriteProtected(ViewAddress)) {
+        Ui->MessageBox(d,
+                       "卡带和 BIOS ROM 文件具有写保护属性，请编辑 wrenhollowgate.ini 文件，设置 \"AllowROMWrites\" "
+                       "字段为 1，允许修改只读文件。",
+                       "写保护错误", BoxIcon::Warning);
+        return;
+    }
+    const int line = DoubleClickedLine(d, List);
+    if (line < 0 || line >= Lines) return;  // none, or the help line
+    EditedAddress = ViewAddress + static_cast<uint32_t>(line * LineBytes);
+    FormatLine(EditedAddress, EditedLine);
+    Ui->RunModalDialog(EditorId, &EditorProcedures);
+    RefreshMemoryWindow();
+}
+
+void Move(int64_t delta) { SetMemoryAddress(static_cast<uint32_t>(ViewAddress + delta)); }
+
+void Control(DialogHandle d, int control, ControlEvent event) {
+    if (event == ControlEvent::DoubleClicked && control == List) {
+        EditLine(d);
+        Ui->FocusMainWindow();
+        return;
+    }
+    if (event != ControlEvent::Clicked) return;
+    switch (control) {
+    case 1031: Move(0x1000000); break;
+    case 1032: Move(-0x1000000); break;
+    case 1033: Move(-256); break;
+    case 1034: Move(256); break;
+    case 1035: Move(16); break;
+    case 1036: Move(-16); break;
+    case 1050:
+        Width = MemoryWidth::Bytes;
+        Move(0);
+        break;
+    case 1051:
+        Width = MemoryWidth::Halfwords;
+        Move(0);
+        break;
+    case 1052:
+        Width = MemoryWidth::Words;
+        Move(0);
+        break;
+    default: return;
+    }
+    Ui->FocusMainWindow();
+}
+
+void ScrollBar(DialogHandle, int control, ScrollAction action, int position) {
+    if (control != Scroll) return;
+    SetMemoryAddress(
+        static_cast<uint32_t>(ScrolledAddress(ViewAddress, action, position, 16, 256, ScrollEnd(ViewAddress))));
+    Ui->FocusMainWindow();
+}
+
+void Init(DialogHandle d) { UseFixedFont(d, List); }
+void Moved(DialogHandle, int x, int y) { ToolWindowMoved(MemoryWindow, x, y); }
+void Closed(DialogHandle) { ToolWindowClosed(MemoryWindow); }
+
+constexpr DialogProcedures Procedures{Init, Control, ScrollBar, Moved, Closed, nullptr};
+
+}  // namespace
+
+ToolWindow MemoryWindow{146, &Procedures, &MemoryWindowEnable, &MemoryWindowXpos, &MemoryWindowYpos};
+
+void SetMemoryAddress(uint32_t address) {
+    ViewAddress = (address & (RegionSize(address) - 1) & 0xFFFFF8) | RegionStart(address);
+    RefreshMemoryWindow();
+}
+
+uint32_t GetMemoryAddress() { return ViewAddress; }
+
+void RefreshMemoryWindow() {
+    const DialogHandle d = MemoryWindow.Handle;
+    if (!d) return;
+    SetViewScrollBar(d, Scroll, ViewAddress, ScrollEnd(ViewAddress), 64);
+    Ui->ListClear(d, List);
+    for (int i = 0; i < Lines; ++i) {
+        char line[LineSize];
+        FormatLine(ViewAddress + static_cast<uint32_t>(i * LineBytes), line);
+        Ui->ListAppend(d, List, line);
+    }
+    Ui->ListAppend(d, List, HelpLine);
+}

@@ -1,0 +1,696 @@
+// The debugger's tool windows against the fake user interface: the program,
+// memory and register windows, the breakpoint list, the number entry, the
+// palette views and the debug menu's window commands.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+
+#include "core/bus.h"
+#include "core/io.h"
+#include "cpu/cpu.h"
+#include "debugger/breakpoints.h"
+#include "debugger/frontend.h"
+#include "host/commands.h"
+#include "host/debug/debug_windows.h"
+#include "host/main_window.h"
+#include "support/window_fixture.h"
+#include "video/video.h"
+
+namespace {
+
+constexpr int ProgramDialog = 138, MemoryDialog = 146, RegisterDialog = 137, BreakpointDialog = 145;
+constexpr int List = 1026, Scroll = 1039, BreakpointLines = 1042;
+constexpr uint32_t Code = 0x03000000;  // the fixtures' instructions sit in work RAM
+
+class DebugWindows : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        InstallDebugWindows();
+        DebugMenuEnable = 1;
+        AllowROMWrites = 0;
+        BreakpointTable.fill(NoBreakpoint);
+        CpuMessage[0] = '\0';
+        CpuState.Cpsr = ModeSystem;
+        SetState(false, Code + 12);
+        std::memset(WorkRam, 0, WorkRamSize);
+    }
+    void TearDown() override {
+        ForgetDebugWindows();
+        DebugFrontEnd = DefaultDebuggerFrontEnd;
+        WindowFixture::TearDown();
+    }
+    static void SetState(bool thumb, uint32_t pc) {
+        CpuState.ThumbState = thumb;
+        CpuState.Cpsr = thumb ? CpuState.Cpsr | FlagT : CpuState.Cpsr & ~FlagT;
+        CpuState.Pc = pc;
+    }
+    DialogHandle Open(int command, int dialog) {
+        EXPECT_TRUE(DispatchCommand(command));
+        const DialogHandle d = Fake->FindDialog(dialog);
+        EXPECT_NE(d, 0) << command;
+        return d;
+    }
+    const std::vector<std::string>& Lines(DialogHandle d, int control = List) {
+        return Fake->Control(d, control).Lines;
+    }
+    // The next modal dialog gets this text in its edit box 1024 and "确定".
+    void AnswerNext(const std::string& text) {
+        Fake->ModalAnswers.push_back([this, text](DialogHandle d) {
+            Fake->Control(d, 1024).Text = text;
+            Fake->Click(d, 1);
+        });
+    }
+};
+
+// ---- Program window ----
+
+TEST_F(DebugWindows, ProgramWindowShowsThumbLinesWithMarkers) {
+    SetState(true, Code + 6);
+    const uint16_t code[] = {0x46C0, 0xB500, 0x46C0, 0xBD00};
+    std::memcpy(WorkRam, code, sizeof code);
+    BreakpointTable[5] = Code + 2;
+    const DialogHandle d = Open(32832, ProgramDialog);
+    EXPECT_TRUE(Logs("- 显示调试器窗口"));
+    EXPECT_EQ(Fake->Dialogs[d].Title, "ARM7TDMI ARM/THUMB 调试器");
+    EXPECT_TRUE(Fake->Control(d, List).FixedFont);
+    ASSERT_EQ(Lines(d).size(), 16u);
+    EXPECT_EQ(Lines(d)[0], "  03000000 | 46C0     : MOV R8, R8");
+    EXPECT_EQ(Lines(d)[1], " *03000002 | B500     : PUSH {LR}");
+    EXPECT_EQ(Lines(d)[3], "> 03000006 | BD00     : POP {PC}");
+    EXPECT_EQ(Lines(d)[15].substr(0, 12), "  0300001E |");
+    const FakeControl& bar = Fake->Control(d, Scroll);
+    EXPECT_EQ(bar.ScrollMax, 0x8000 - 22);
+    EXPECT_EQ(bar.ScrollPage, 16);
+    EXPECT_EQ(bar.ScrollPos, 0);
+    EXPECT_EQ(Fake->Calls.back(), "focus-main");
+    EXPECT_EQ(ProgramWindowEnable, 1);
+}
+
+TEST_F(DebugWindows, ProgramWindowShowsArmLinesAndTheProcessorsMessageOnce) {
+    const uint32_t code[] = {0xE3A00000, 0xE12FFF10, 0xE3A00000, 0xE12FFF10};
+    std::memcpy(WorkRam, code, sizeof code);
+    BreakpointTable[0] = Code + 12;
+    std::strcpy(CpuMessage, "未模拟的指令");
+    const DialogHandle d = Open(32832, ProgramDialog);
+    ASSERT_EQ(Lines(d).size(), 16u);
+    EXPECT_EQ(Lines(d)[0], "  03000000 | E3A00000 : MOV R0, 0");
+    EXPECT_EQ(Lines(d)[1], "  03000004 | E12FFF10 : BX R0");
+    EXPECT_EQ(Lines(d)[3], ">*0300000C | E12FFF10 : BX R0");
+    EXPECT_EQ(Lines(d)[13].substr(0, 12), "  03000034 |");
+    EXPECT_EQ(Lines(d)[14], "");
+    EXPECT_EQ(Lines(d)[15], "未模拟的指令");
+    EXPECT_EQ(CpuMessage[0], '\0');
+    // A double-click on the message changes no breakpoint.
+    Fake->DoubleClickLine(d, List, 15);
+    EXPECT_EQ(BreakpointTable[1], NoBreakpoint);
+    RefreshDebugWindows();
+    EXPECT_EQ(Lines(d)[15].substr(0, 12), "  0300003C |");
+    EXPECT_EQ(Fake->Control(d, Scroll).ScrollMax, 0x8000 - 44);
+}
+
+TEST_F(DebugWindows, ProgramWindowModesChooseTheLineFormat) {
+    const DialogHandle d = Open(32832, ProgramDialog);
+    Fake->Click(d, 1042);  // THUMB while the processor is in ARM state
+    EXPECT_EQ(Lines(d)[1].substr(0, 22), "  03000002 | 0000     ");
+    Fake->Click(d, 1041);  // ARM
+    EXPECT_EQ(Lines(d)[1].substr(0, 22), "  03000004 | 00000000 ");
+    Fake->Click(d, 1043);  // TRACK follows the processor
+    SetState(true, Code + 6);
+    RefreshDebugWindows();
+    EXPECT_EQ(Lines(d)[1].substr(0, 22), "  03000002 | 0000     ");
+}
+
+TEST_F(DebugWindows, ProgramWindowButtonsAndScrollBarMoveTheAddress) {
+    const DialogHandle d = Open(32832, ProgramDialog);
+    Fake->Click(d, 1043);
+    const struct {
+        bool Thumb;
+        int Control;  // a button, or 0 for the scroll bar
+        ScrollAction Action;
+        uint32_t Expected;
+    } cases[] = {
+        {false, 1031, {}, 0x04000100},
+        {false, 1032, {}, 0x02000100},
+        {false, 1033, {}, 0x030000F0},
+        {false, 1034, {}, 0x03000110},
+        {false, 1035, {}, 0x03000104},
+        {false, 1036, {}, 0x030000FC},
+        {true, 1035, {}, 0x03000102},
+        {true, 1036, {}, 0x030000FE},
+        {false, 0, ScrollAction::LineUp, 0x030000FC},
+        {false, 0, ScrollAction::LineDown, 0x03000104},
+        {false, 0, ScrollAction::PageUp, 0x030000E0},
+        {false, 0, ScrollAction::PageDown, 0x03000120},
+        {true, 0, ScrollAction::PageDown, 0x03000110},
+        {true, 0, ScrollAction::LineUp, 0x030000FE},
+        {false, 0, ScrollAction::Thumb, 0x03000200},
+        {false, 0, ScrollAction::Top, 0x03000000},
+        {false, 0, ScrollAction::Bottom, 0x03007FD4},
+        {true, 0, ScrollAction::Bottom, 0x03007FEA},
+    };
+    for (const auto& c : cases) {
+        SetState(c.Thumb, Code);
+        SetProgramAddress(0x03000100);
+        if (c.Control)
+            Fake->Click(d, c.Control);
+        else
+            Fake->Scroll(d, Scroll, c.Action, 0x200);
+        EXPECT_EQ(GetProgramAddress(), c.Expected) << c.Control << " " << static_cast<int>(c.Action);
+        EXPECT_EQ(Fake->Control(d, Scroll).ScrollPos, static_cast<int>(c.Expected & 0xFFFFFF));
+    }
+    // The address is aligned by the processor state when it is set.
+    SetState(false, Code);
+    SetProgramAddress(0x03000103);
+    EXPECT_EQ(GetProgramAddress(), 0x03000100u);
+    SetState(true, Code);
+    SetProgramAddress(0x03000103);
+    EXPECT_EQ(GetProgramAddress(), 0x03000102u);
+}
+
+TEST_F(DebugWindows, DoubleClickTogglesTheLinesBreakpoint) {
+    const DialogHandle d = Open(32832, ProgramDialog);
+    Fake->Click(d, 1043);
+    Fake->DoubleClickLine(d, List, 2);
+    EXPECT_EQ(BreakpointTable[0], Code + 8);
+    EXPECT_EQ(Lines(d)[2].substr(0, 2), " *");
+    Fake->DoubleClickLine(d, List, 2);
+    EXPECT_EQ(BreakpointTable[0], NoBreakpoint);
+    EXPECT_EQ(Lines(d)[2].substr(0, 2), "  ");
+    // A full table takes nothing and says nothing.
+    for (int i = 0; i < BreakpointCount; ++i) BreakpointTable[i] = 0x08000000 + 4 * i;
+    Fake->DoubleClickLine(d, List, 1);
+    EXPECT_EQ(FindBreakpoint(Code + 4), -1);
+    EXPECT_TRUE(Fake->Boxes.empty());
+    Fake->DoubleClickLine(d, List, -1);
+    ASSERT_EQ(Fake->Boxes.size(), 1u);
+    EXPECT_EQ(Fake->Boxes[0].Text, "LB_GETCURSEL 未选定任何项目");
+    EXPECT_EQ(Fake->Boxes[0].Caption, "错误");
+}
+
+TEST_F(DebugWindows, ShowButtonOpensAndClosesTheBreakpointList) {
+    const DialogHandle d = Open(32832, ProgramDialog);
+    Fake->Click(d, 1044);
+    EXPECT_NE(Fake->FindDialog(BreakpointDialog), 0);
+    EXPECT_EQ(BreakpointWindowEnable, 1);
+    Fake->Click(d, 1044);
+    EXPECT_EQ(Fake->FindDialog(BreakpointDialog), 0);
+    EXPECT_EQ(BreakpointWindowEnable, 0);
+}
+
+TEST_F(DebugWindows, WindowsOpenOnceAtTheirPlaceAndRememberIt) {
+    MemoryWindowXpos = 300;
+    MemoryWindowYpos = 40;
+    Fake->ShowDialogsAtX = Fake->ShowDialogsAtY = 5;  // the window system's own choice while showing it
+    const DialogHandle d = Open(32806, MemoryDialog);
+    Open(32806, MemoryDialog);
+    EXPECT_EQ(Fake->Count("dialog 146"), 1);
+    EXPECT_EQ(Fake->Dialogs[d].X, 300);
+    EXPECT_EQ(Fake->Dialogs[d].Y, 40);
+    EXPECT_EQ(MemoryWindowXpos, 300);
+    EXPECT_EQ(MemoryWindowEnable, 1);
+    Fake->ShowDialogsAtX = -1;
+    Fake->MoveDialog(d, 420, 17);
+    EXPECT_EQ(MemoryWindowXpos, 420);
+    EXPECT_EQ(MemoryWindowYpos, 17);
+    Fake->CloseDialog(d);
+    EXPECT_EQ(MemoryWindowEnable, 0);
+    Open(32806, MemoryDialog);
+    EXPECT_EQ(Fake->Count("dialog 146"), 2);
+    const struct {
+        int Command;
+        const char* Log;
+        int Dialog;
+        int* Enable;
+    } windows[] = {{32820, "- 显示寄存器窗口", RegisterDialog, &CPURegWindowEnable},
+                   {32873, "- 显示断点窗口", BreakpointDialog, &BreakpointWindowEnable},
+                   {32806, "- 显示存储器窗口", MemoryDialog, &MemoryWindowEnable}};
+    for (const auto& w : windows) {
+        Open(w.Command, w.Dialog);
+        EXPECT_TRUE(Logs(w.Log));
+        EXPECT_EQ(*w.Enable, 1);
+    }
+}
+
+// ---- Memory window ----
+
+TEST_F(DebugWindows, MemoryWindowShowsWordsOfTheHardwareRegisters) {
+    for (int i = 0; i < 8; ++i) IoRegs[8 + i] = static_cast<uint8_t>(0x11 * (i + 1));
+    const DialogHandle d = Open(32806, MemoryDialog);
+    EXPECT_TRUE(DispatchCommand(32843));
+    Fake->Click(d, 1052);
+    EXPECT_EQ(GetMemoryAddress(), 0x04000000u);
+    ASSERT_EQ(Lines(d).size(), 31u);
+    const std::regex wordLine("[0-9A-F]{8} :( [0-9A-F]{8}){4}");
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(std::regex_match(Lines(d)[i], wordLine)) << Lines(d)[i];
+    EXPECT_EQ(Lines(d)[0].substr(0, 10), "04000000 :");
+    EXPECT_EQ(Lines(d)[0].substr(29), "44332211 88776655");
+    EXPECT_EQ(Lines(d)[29].substr(0, 10), "040001D0 :");
+    EXPECT_EQ(Lines(d)[30], "  +/- 加/减 16 字节      PGUP/PGDOWN 加/减 256 字节");
+    Fake->Click(d, 1051);
+    EXPECT_EQ(Lines(d)[0].substr(31), "2211 4433 6655 8877");
+    Fake->Click(d, 1050);
+    EXPECT_EQ(Lines(d)[0].substr(35), "11 22 33 44 55 66 77 88");
+    EXPECT_TRUE(Fake->Control(d, List).FixedFont);
+    const FakeControl& bar = Fake->Control(d, Scroll);
+    EXPECT_EQ(bar.ScrollMax, 0x800 - 72);
+    EXPECT_EQ(bar.ScrollPage, 64);
+}
+
+TEST_F(DebugWindows, MemoryAddressStaysInsideItsRegionAlignedToEight) {
+    const struct {
+        uint32_t Set, Shown;
+    } cases[] = {
+        {0x0203FFFF, 0x0203FFF8}, {0x02FFFFFF, 0x0203FFF8}, {0x03008005, 0x03000000},
+        {0x0400000F, 0x04000008}, {0x08123457, 0x08123450}, {0xFFFFFFFF, 0xFF000000 | ((OpenAreaSize - 1) & ~7u)},
+    };
+    for (const auto& c : cases) {
+        SetMemoryAddress(c.Set);
+        EXPECT_EQ(GetMemoryAddress(), c.Shown) << std::hex << c.Set;
+    }
+    const DialogHandle d = Open(32806, MemoryDialog);
+    SetMemoryAddress(0x0203FFFF);
+    EXPECT_EQ(Lines(d)[0].substr(0, 10), "0203FFF8 :");
+    EXPECT_EQ(Lines(d)[1].substr(0, 10), "02040008 :");  // the lines read on across the mirror
+}
+
+TEST_F(DebugWindows, MemoryWindowButtonsScrollBarAndKeysMoveTheAddress) {
+    const DialogHandle d = Open(32806, MemoryDialog);
+    const struct {
+        int Control;
+        ScrollAction Action;
+        uint32_t Expected;
+    } cases[] = {
+        {1031, {}, 0x03001000},
+        {1032, {}, 0x01001000 & (0xFF000000 | (PageTable.Size[1] - 1))},
+        {1033, {}, 0x02000F00},
+        {1034, {}, 0x02001100},
+        {1035, {}, 0x02001010},
+        {1036, {}, 0x02000FF0},
+        {0, ScrollAction::LineUp, 0x02000FF0},
+        {0, ScrollAction::LineDown, 0x02001010},
+        {0, ScrollAction::PageUp, 0x02000F00},
+        {0, ScrollAction::PageDown, 0x02001100},
+        {0, ScrollAction::Thumb, 0x02000208},
+        {0, ScrollAction::Top, 0x02000000},
+        {0, ScrollAction::Bottom, 0x0203FFB8},
+    };
+    for (const auto& c : cases) {
+        SetMemoryAddress(0x02001000);
+        if (c.Control)
+            Fake->Click(d, c.Control);
+        else
+            Fake->Scroll(d, Scroll, c.Action, 0x20C);
+        EXPECT_EQ(GetMemoryAddress(), c.Expected) << c.Control << " " << static_cast<int>(c.Action);
+    }
+    // The main window's keys, only with the debug menu.
+    Fake->Procedures = &MainWindowProc;
+    const struct {
+        int Key;
+        uint32_t Expected;
+    } keys[] = {{Vk::Prior, 0x02000000}, {Vk::Next, 0x02002000}, {Vk::Up, 0x02000FF0},
+                {Vk::Down, 0x02001010},  {Vk::Add, 0x02001080},  {Vk::Subtract, 0x02000F80}};
+    for (const auto& k : keys) {
+        SetMemoryAddress(0x02001000);
+        Fake->PressKey(k.Key);
+        Fake->DeliverEvents();
+        EXPECT_EQ(GetMemoryAddress(), k.Expected) << k.Key;
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%08X :", k.Expected);
+        EXPECT_EQ(Lines(d)[0].substr(0, 10), shown);
+    }
+    DebugMenuEnable = 0;
+    SetMemoryAddress(0x02001000);
+    Fake->PressKey(Vk::Next);
+    Fake->DeliverEvents();
+    EXPECT_EQ(GetMemoryAddress(), 0x02001000u);
+}
+
+TEST_F(DebugWindows, MemorySpaceCommandsAndTheTypedAddress) {
+    const uint32_t spaces[] = {0x00000000, 0x02000000, 0x03000000, 0x04000000, 0x05000000,
+                               0x06000000, 0x07000000, 0x08000000, 0x0E000000};
+    for (int i = 0; i < 9; ++i) {
+        SetMemoryAddress(0x02000100);
+        EXPECT_TRUE(DispatchCommand(32840 + i));
+        EXPECT_EQ(GetMemoryAddress(), spaces[i]) << 32840 + i;
+    }
+    SetMemoryAddress(0x05000010);
+    std::string preset, title, prompt;
+    Fake->ModalAnswers.push_back([&](DialogHandle d) {
+        preset = Fake->Control(d, 1024).Text;
+        title = Fake->Dialogs[d].Title;
+        prompt = Fake->Control(d, 1046).Text;
+        Fake->Control(d, 1024).Text = "0203ffff";
+        Fake->Click(d, 1);
+    });
+    EXPECT_TRUE(DispatchCommand(32818));
+    EXPECT_EQ(preset, "0x05000010");
+    EXPECT_EQ(title, "存储器地址");
+    EXPECT_EQ(prompt, "输入地址:");
+    EXPECT_EQ(GetMemoryAddress(), 0x0203FFF8u);
+    EXPECT_TRUE(DispatchCommand(32818));  // cancelled: the address stays
+    EXPECT_EQ(GetMemoryAddress(), 0x0203FFF8u);
+}
+
+TEST_F(DebugWindows, EditedLinesAreParsedByWidth) {
+    const struct {
+        int WidthButton;
+        const char* Text;
+        std::array<uint8_t, 16> Expected;  // work RAM afterwards, filled with 0xEE before
+    } cases[] = {
+        {1050,
+         "12 34 zz 56 aB",
+         {0x12, 0x34, 0xEE, 0x56, 0xAB, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1050,
+         "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        // Groups are read at fixed columns: digits out of place write nothing.
+        {1050,
+         "1 23 4",
+         {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        // Halfwords: a group with either pair invalid is skipped.
+        {1051,
+         "1234 zz56 12zz beef",
+         {0x34, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEF, 0xBE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1052,
+         "12345678 1234567G 00000001 -1234567",
+         {0x78, 0x56, 0x34, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 1, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {1052, "", {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+    };
+    const DialogHandle d = Open(32806, MemoryDialog);
+    for (const auto& c : cases) {
+        std::memset(WorkRam, 0xEE, 64);
+        SetMemoryAddress(0x03000000);
+        Fake->Click(d, c.WidthButton);
+        AnswerNext(c.Text);
+        Fake->DoubleClickLine(d, List, 1);
+        EXPECT_EQ(std::vector<uint8_t>(WorkRam + 16, WorkRam + 32),
+                  std::vector<uint8_t>(c.Expected.begin(), c.Expected.end()))
+            << c.Text;
+        EXPECT_EQ(WorkRam[15], 0xEE);
+        EXPECT_EQ(WorkRam[32], 0xEE);
+        if (c.WidthButton == 1050) {  // the window was refreshed after the edit
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "%02X", c.Expected[0]);
+            EXPECT_EQ(Lines(d)[1].substr(11, 2), shown);
+        }
+    }
+}
+
+TEST_F(DebugWindows, LineEditorShowsTheLineAndCancelChangesNothing) {
+    WorkRam[0x20] = 0xAB;
+    const DialogHandle d = Open(32806, MemoryDialog);
+    SetMemoryAddress(0x03000000);
+    Fake->Click(d, 1050);
+    std::string address, values;
+    int limit = 0, selStart = -1, selEnd = -1;
+    Fake->ModalAnswers.push_back([&](DialogHandle e) {
+        address = Fake->Control(e, 1054).Text;
+        values = Fake->Control(e, 1024).Text;
+        limit = Fake->Control(e, 1024).Limit;
+        selStart = Fake->Control(e, 1024).SelStart;
+        selEnd = Fake->Control(e, 1024).SelEnd;
+        Fake->Control(e, 1024).Text = "FF FF FF";
+        Fake->Click(e, 2);
+    });
+    Fake->DoubleClickLine(d, List, 2);
+    EXPECT_EQ(address, "03000020");
+    EXPECT_EQ(values, "AB 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(limit, 50);
+    EXPECT_EQ(selStart, 0);
+    EXPECT_EQ(selEnd, 47);
+    EXPECT_EQ(WorkRam[0x20], 0xAB);
+    // The help line and no selection.
+    Fake->DoubleClickLine(d, List, 30);
+    EXPECT_EQ(Fake->Count("modal 147"), 1);
+    Fake->DoubleClickLine(d, List, -1);
+    ASSERT_EQ(Fake->Boxes.size(), 1u);
+    EXPECT_EQ(Fake->Boxes[0].Text, "LB_GETCURSEL 未选定任何项目");
+}
+
+TEST_F(DebugWindows, ReadOnlyMemoryIsWriteProtected) {
+    const DialogHandle d = Open(32806, MemoryDialog);
+    const struct {
+        uint32_t Address;
+        int Allow;
+        bool Protected;
+    } cases[] = {{0x00000000, 0, true},  {0x08000000, 0, true},  {0x0A000000, 0, true}, {0x0C000100, 0, true},
+                 {0x08000000, 1, false}, {0x02000000, 0, false}, {0x0E000000, 0, false}};
+    for (const auto& c : cases) {
+        Fake->Boxes.clear();
+        const int editors = Fake->Count("modal 147");
+        AllowROMWrites = c.Allow;
+        SetMemoryAddress(c.Address);
+        Fake->DoubleClickLine(d, List, 0);
+        EXPECT_EQ(Fake->Boxes.size(), c.Protected ? 1u : 0u) << std::hex << c.Address;
+        EXPECT_EQ(Fake->Count("modal 147") - editors, c.Protected ? 0 : 1);
+        if (c.Protected && !Fake->Boxes.empty()) {
+            EXPECT_EQ(Fake->Boxes[0].Caption, "写保护错误");
+            EXPECT_EQ(Fake->Boxes[0].Text,
+                      "卡带和 BIOS ROM 文件具有写保护属性，请编辑 wrenhollowgate.ini 文件，设置 \"AllowROMWrites\" "
+                      "字段为 1，允许修改只读文件。");
+            EXPECT_EQ(Fake->Boxes[0].Owner, d);
+        }
+    }
+}
+
+// ---- Register window ----
+
+TEST_F(DebugWindows, RegisterWindowShowsRegistersModeFlagsStatusAndLine) {
+    for (int r = 0; r < 15; ++r) CpuState.R[r] = 0x1000 * r + r;
+    CpuState.Pc = 0x08000124;
+    IoRegs[Io::VCOUNT] = 0x9F;
+    const DialogHandle d = Open(32820, RegisterDialog);
+    EXPECT_EQ(Fake->Control(d, 1025).Text, "00000000");
+    EXPECT_EQ(Fake->Control(d, 1033).Text, "00004004");  // R4
+    EXPECT_EQ(Fake->Control(d, 1038).Text, "0000D00D");  // R13
+    EXPECT_EQ(Fake->Control(d, 1042).Text, "08000124");  // the PC box shows Pc
+    EXPECT_EQ(Lines(d, 1053), (std::vector<std::string>{"9F"}));
+    EXPECT_TRUE(Fake->Control(d, 1038).FixedFont);
+    const struct {
+        uint32_t Cpsr;
+        const char* Mode;
+        const char* Flags;
+    } cases[] = {
+        {0x10, "USER", "____|___"},           {0x11 | FlagN, "FIQ", "N___|___"},   {0x12 | FlagZ, "IRQ", "_Z__|___"},
+        {0x13 | FlagV, "SUPER", "__V_|___"},  {0x17 | FlagC, "ABORT", "___C|___"}, {0x1B | FlagT, "UNDEF", "____|T__"},
+        {0x1F | FlagI, "SYSTEM", "____|_I_"}, {0x0F | FlagF, "????", "____|__F"},  {0x14, "????", "____|___"},
+        {0xF00000FF, "SYSTEM", "NZVC|TIF"},
+    };
+    for (const auto& c : cases) {
+        CpuState.Cpsr = c.Cpsr;
+        RefreshDebugWindows();
+        EXPECT_EQ(Lines(d, 1049), (std::vector<std::string>{c.Mode})) << std::hex << c.Cpsr;
+        EXPECT_EQ(Lines(d, 1051), (std::vector<std::string>{c.Flags})) << std::hex << c.Cpsr;
+    }
+    const struct {
+        int Running, BreakpointRun;
+        const char* Status;
+    } states[] = {{1, 1, "BRK RUN"}, {1, 0, "RUNNING"}, {0, 1, "STOPPED"}, {0, 0, "STOPPED"}};
+    for (const auto& s : states) {
+        Running = s.Running;
+        BreakpointRun = s.BreakpointRun;
+        RefreshDebugWindows();
+        EXPECT_EQ(Lines(d, 1050), (std::vector<std::string>{s.Status}));
+    }
+}
+
+TEST_F(DebugWindows, EditedRegisterBoxesStoreTheirValues) {
+    const DialogHandle d = Open(32820, RegisterDialog);
+    const struct {
+        int Box;
+        const char* Text;
+        int Register;  // 15: Pc
+        uint32_t Expected;
+    } cases[] = {
+        {1038, "123", 13, 0x122}, {1040, "80000FFF", 14, 0x80000FFE}, {1025, "deadbeef", 0, 0xDEADBEEF},
+        {1034, "1", 12, 1},       {1026, "xyz", 1, 0x5555},           {1042, "08000101", 15, 0x08000100},
+    };
+    for (const auto& c : cases) {
+        CpuState.R[1] = 0x5555;
+        Fake->Type(d, c.Box, c.Text);
+        EXPECT_EQ(c.Register == 15 ? CpuState.Pc : CpuState.R[c.Register], c.Expected) << c.Text;
+        EXPECT_EQ(Fake->Control(d, c.Box).Limit, 9);
+        EXPECT_EQ(Fake->Control(d, c.Box).SelStart, 8);
+    }
+    // The PC box also moves the program window to put the instruction on its fourth line.
+    EXPECT_EQ(GetProgramAddress(), 0x080000F4u);
+    SetState(true, Code);
+    Fake->Type(d, 1042, "08000101");
+    EXPECT_EQ(CpuState.Pc, 0x08000100u);
+    EXPECT_EQ(GetProgramAddress(), 0x080000FAu);
+    EXPECT_EQ(Fake->Control(d, 1026).Text, "00005555");  // the refresh shows what is stored
+}
+
+TEST_F(DebugWindows, DoubleClickedStatusListsEnterTheCpsr) {
+    const DialogHandle d = Open(32820, RegisterDialog);
+    CpuState.Cpsr = 0x6000001F;
+    std::string title, prompt, preset;
+    Fake->ModalAnswers.push_back([&](DialogHandle e) {
+        title = Fake->Dialogs[e].Title;
+        prompt = Fake->Control(e, 1046).Text;
+        preset = Fake->Control(e, 1024).Text;
+        Fake->Control(e, 1024).Text = "0x80000010";
+        Fake->Click(e, 1);
+    });
+    Fake->DoubleClickLine(d, 1051, 0);
+    EXPECT_EQ(title, "状态寄存器");
+    EXPECT_EQ(prompt, " 输入 CPSR");
+    EXPECT_EQ(preset, "0x6000001f");
+    EXPECT_EQ(CpuState.Cpsr, 0x80000010u);
+    EXPECT_EQ(Lines(d, 1049), (std::vector<std::string>{"USER"}));
+    for (int list : {1049, 1050}) {
+        Fake->DoubleClickLine(d, list, 0);  // cancelled: unchanged
+        EXPECT_EQ(CpuState.Cpsr, 0x80000010u);
+    }
+    Fake->DoubleClickLine(d, 1053, 0);  // the scan line is not an entry
+    EXPECT_EQ(Fake->Count("modal 142"), 3);
+}
+
+// ---- Breakpoint list ----
+
+TEST_F(DebugWindows, BreakpointListShowsTheTable) {
+    BreakpointTable[3] = 0x08000000;
+    const DialogHandle d = Open(32873, BreakpointDialog);
+    const auto& lines = Lines(d, BreakpointLines);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], " 断点    地址   ");
+    EXPECT_EQ(lines[1], " ===============");
+    EXPECT_EQ(lines[2], " 00 - 0xffffffff");
+    EXPECT_EQ(lines[5], " 03 - 0x08000000");
+    EXPECT_EQ(lines[13], " 11 - 0xffffffff");
+}
+
+TEST_F(DebugWindows, BreakpointListButtonsAndDoubleClicks) {
+    const DialogHandle d = Open(32873, BreakpointDialog);
+    AnswerNext("0x08000010");
+    Fake->Click(d, 1037);  // 设置
+    EXPECT_EQ(BreakpointTable[0], 0x08000010u);
+    EXPECT_EQ(Lines(d, BreakpointLines)[2], " 00 - 0x08000010");
+    Fake->Click(d, 1037);  // cancelled: nothing set
+    EXPECT_EQ(BreakpointTable[1], NoBreakpoint);
+    AnswerNext("0");
+    Fake->Click(d, 1038);  // 清除 entry 0
+    EXPECT_EQ(BreakpointTable[0], NoBreakpoint);
+    // Double-click on an empty entry asks for its address, on a set one empties it.
+    std::string title;
+    Fake->ModalAnswers.push_back([&](DialogHandle e) {
+        title = Fake->Dialogs[e].Title;
+        Fake->Control(e, 1024).Text = "100";
+        Fake->Click(e, 1);
+    });
+    Fake->DoubleClickLine(d, BreakpointLines, 7);
+    EXPECT_EQ(title, "断点地址");
+    EXPECT_EQ(BreakpointTable[5], 0x100u);
+    Fake->DoubleClickLine(d, BreakpointLines, 7);
+    EXPECT_EQ(BreakpointTable[5], NoBreakpoint);
+    const int entries = Fake->Count("modal 142");
+    Fake->DoubleClickLine(d, BreakpointLines, 0);
+    Fake->DoubleClickLine(d, BreakpointLines, 1);
+    EXPECT_EQ(Fake->Count("modal 142"), entries);
+    EXPECT_TRUE(Fake->Boxes.empty());
+    Fake->DoubleClickLine(d, BreakpointLines, -1);
+    ASSERT_EQ(Fake->Boxes.size(), 1u);
+    EXPECT_EQ(Fake->Boxes[0].Text, "LB_GETCURSEL 未选定任何项目");
+    // 全部清除
+    BreakpointTable.fill(0x08000000);
+    Fake->Click(d, 1040);
+    for (uint32_t b : BreakpointTable) EXPECT_EQ(b, NoBreakpoint);
+    EXPECT_EQ(Lines(d, BreakpointLines)[13], " 11 - 0xffffffff");
+}
+
+TEST_F(DebugWindows, FullBreakpointTableShowsTheOverflowBox) {
+    const DialogHandle d = Open(32873, BreakpointDialog);
+    BreakpointTable.fill(0x08000000);
+    Fake->Click(d, 1037);
+    ASSERT_EQ(Fake->Boxes.size(), 1u);
+    EXPECT_EQ(Fake->Boxes[0].Caption, "断点溢出");
+    EXPECT_EQ(Fake->Boxes[0].Text, "没有剩余的断点记录空间，请先清除其它断点。");
+    EXPECT_EQ(Fake->Boxes[0].Owner, d);
+    EXPECT_EQ(Fake->Count("modal 142"), 0);
+    for (uint32_t b : BreakpointTable) EXPECT_EQ(b, 0x08000000u);
+}
+
+// ---- Number entry ----
+
+TEST_F(DebugWindows, NumberEntryShowsItsPresetAndReportsTheCancel) {
+    const struct {
+        const char* Title;
+        uint32_t Preset;
+        bool Hex;
+        const char* Shown;
+        const char* Typed;  // null: cancelled
+        bool Accepted;
+        uint32_t Value;
+    } cases[] = {
+        {"断点地址", 0x1234, true, "0x00001234", "0x0800abcd", true, 0x0800ABCD},
+        {"断点地址", 0, true, "0x00000000", "0800abcd", true, 0x0800ABCD},
+        {"清除断点", 7, false, "0000000007", "11", true, 11},
+        {"清除断点", 7, false, "0000000007", "", true, 7},
+        {"清除断点", 7, false, "0000000007", "abc", true, 7},
+        {"断点地址", 5, true, "0x00000005", nullptr, false, 5},
+    };
+    for (const auto& c : cases) {
+        std::string shown, title;
+        Fake->ModalAnswers.push_back([&](DialogHandle e) {
+            shown = Fake->Control(e, 1024).Text;
+            title = Fake->Dialogs[e].Title;
+            if (!c.Typed) return;
+            Fake->Control(e, 1024).Text = c.Typed;
+            Fake->Click(e, 1);
+        });
+        uint32_t value = 0xDEAD;
+        EXPECT_EQ(DebugFrontEnd.NumberEntry(DebugOwner::MainWindow, c.Title, "输入地址:", c.Preset, c.Hex, value),
+                  c.Accepted);
+        EXPECT_EQ(value, c.Value);
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(title, c.Title);
+    }
+    // Titles and prompts are cut to 40 characters.
+    const std::string long50(50, 'x'), chinese = std::string("地址") + std::string(45, 'y');
+    std::string title, prompt;
+    Fake->ModalAnswers.push_back([&](DialogHandle e) {
+        title = Fake->Dialogs[e].Title;
+        prompt = Fake->Control(e, 1046).Text;
+    });
+    uint32_t value;
+    DebugFrontEnd.NumberEntry(DebugOwner::MainWindow, long50.c_str(), chinese.c_str(), 0, true, value);
+    EXPECT_EQ(title, std::string(40, 'x'));
+    EXPECT_EQ(prompt, std::string("地址") + std::string(38, 'y'));
+}
+
+// ---- Palette views ----
+
+TEST_F(DebugWindows, PaletteViewsShowTheSwatches) {
+    Store16(PaletteRam + 2, 0x001F);          // background colour 1: red
+    Store16(PaletteRam + 0x200 + 4, 0x03E0);  // sprite colour 2: green
+    EXPECT_TRUE(DispatchCommand(32808));
+    EXPECT_TRUE(DispatchCommand(32837));
+    const DialogHandle bg = Fake->FindDialog(140), obj = Fake->FindDialog(141);
+    ASSERT_NE(bg, 0);
+    ASSERT_NE(obj, 0);
+    const auto pixel = [&](DialogHandle d, int x, int y) {
+        const PictureRef& p = Fake->Control(d, 1000).Picture;
+        return static_cast<const uint32_t*>(p.Pixels)[y * (p.Pitch / 4) + x];
+    };
+    const PictureRef& picture = Fake->Control(bg, 1000).Picture;
+    EXPECT_EQ(picture.Width, 240);
+    EXPECT_EQ(picture.Height, 160);
+    EXPECT_EQ(picture.Layout, PixelLayout::Rgb32);
+    EXPECT_EQ(pixel(bg, 15, 5), 0xF80000u);
+    EXPECT_EQ(pixel(bg, 25, 5), 0u);
+    EXPECT_EQ(pixel(obj, 25, 5), 0x00F800u);
+    EXPECT_EQ(pixel(obj, 15, 5), 0u);
+    // Refreshed with the other windows.
+    Store16(PaletteRam + 2, 0x7C00);
+    RefreshDebugWindows();
+    EXPECT_EQ(pixel(bg, 15, 5), 0x0000F8u);
+    DispatchCommand(32808);
+    EXPECT_EQ(Fake->Count("dialog 140"), 1);
+    Fake->CloseDialog(bg);
+    EXPECT_EQ(Fake->FindDialog(140), 0);
+    RefreshDebugWindows();  // nothing left to draw into
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The debugger windows and the display back ends in the real Qt program
+// under Qt's offscreen platform, with the demo cartridge loaded.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/memory.h"
+#include "cpu/cpu.h"
+#include "debugger/run_control.h"
+#include "display/framebuffer_driver.h"
+#include "host/commands.h"
+#include "host/debug/debug_windows.h"
+#include "host/frame_pacing.h"
+#include "qt/accelerated_view.h"
+#include "qt/main_window.h"
+#include "qt/template_dialog.h"
+#include "qt_program.h"
+
+namespace {
+
+class QtDebugWindows : public QtProgram {
+protected:
+    void SetUp() override {
+        QtProgram::SetUp();
+        StartWithDemo();
+        DebugMenuEnable = 1;
+        InstallDebugWindows();
+    }
+    void TearDown() override {
+        CloseProgram();
+        QtProgram::TearDown();
+    }
+    static TemplateDialog* Window(const char* title) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TemplateDialog*>(w); d && d->isVisible() && d->windowTitle() == title) return d;
+        return nullptr;
+    }
+    static QStringList Lines(TemplateDialog* d, int list) {
+        QStringList lines;
+        auto* widget = qobject_cast<QListWidget*>(d->Control(list));
+        for (int i = 0; widget && i < widget->count(); ++i) lines << widget->item(i)->text();
+        return lines;
+    }
+    static QString Hex(uint32_t value) { return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
+};
+
+TEST_F(QtDebugWindows, EachWindowOpensWithTheDemosFirstLinesAndCloses) {
+    ASSERT_EQ(CpuState.Pc, 0x08000000u);
+    ASSERT_TRUE(DispatchCommand(32832));
+    ASSERT_TRUE(DispatchCommand(32806));
+    ASSERT_TRUE(DispatchCommand(32847));  // the memory window at the cartridge ROM
+    ASSERT_TRUE(DispatchCommand(32820));
+    ASSERT_TRUE(DispatchCommand(32873));
+    QApplication::processEvents();
+
+    TemplateDialog* program = Window("ARM7TDMI ARM/THUMB 调试器");
+    ASSERT_NE(program, nullptr);
+    const QStringList code = Lines(program, 1026);
+    ASSERT_EQ(code.size(), 16);
+    EXPECT_TRUE(code[0].startsWith("  07FFFFF4 | ")) << code[0].toStdString();
+    // The cartridge header starts with a branch to the program.
+    EXPECT_TRUE(code[3].startsWith("> 08000000 | EA")) << code[3].toStdString();
+    EXPECT_TRUE(code[3].contains(" : B ")) << code[3].toStdString();
+    EXPECT_EQ(program->Control(1026)->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+
+    TemplateDialog* memory = Window("存储器窗口");
+    ASSERT_NE(memory, nullptr);
+    const QStringList bytes = Lines(memory, 1026);
+    ASSERT_EQ(bytes.size(), 31);
+    EXPECT_TRUE(bytes[0].startsWith("08000000 : ")) << bytes[0].toStdString();
+    EXPECT_EQ(bytes[0].mid(20, 2), "EA");  // the branch's top byte
+    EXPECT_EQ(bytes[30], "  +/- 加/减 16 字节      PGUP/PGDOWN 加/减 256 字节");
+
+    TemplateDialog* registers = Window("CPU 寄存器");
+    ASSERT_NE(registers, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(registers->Control(1042))->text(), "08000000");
+    EXPECT_EQ(Lines(registers, 1050), QStringList{"STOPPED"});
+
+    TemplateDialog* breakpoints = Window("断点列表");
+    ASSERT_NE(breakpoints, nullptr);
+    const QStringList entries = Lines(breakpoints, 1042);
+    ASSERT_EQ(entries.size(), 14);
+    EXPECT_EQ(entries[2], " 00 - 0xffffffff");
+
+    for (TemplateDialog* d : {program, memory, registers, breakpoints}) d->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ProgramWindowEnable + MemoryWindowEnable + CPURegWindowEnable + BreakpointWindowEnable, 0);
+    for (DebugWindow w : {DebugWindow::Program, DebugWindow::Memory, DebugWindow::Registers, DebugWindow::Breakpoints})
+        EXPECT_FALSE(DebugWindowOpen(w));
+    EXPECT_EQ(Window("断点列表"), nullptr);
+}
+
+TEST_F(QtDebugWindows, SingleSteppingMovesTheMarker) {
+    ASSERT_TRUE(DispatchCommand(32832));
+    TemplateDialog* program = Window("ARM7TDMI ARM/THUMB 调试器");
+    ASSERT_NE(program, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        const uint32_t before = CpuState.Pc;
+        SingleStepCommand();
+        ASSERT_NE(CpuState.Pc, before);
+        const QStringList code = Lines(program, 1026);
+        ASSERT_EQ(code.size(), 16);
+        const int size = CpuState.ThumbState ? 2 : 4;
+        EXPECT_EQ(code[3].left(10), "> " + Hex(CpuState.Pc)) << code[3].toStdString();
+        EXPECT_TRUE(code[4].startsWith("  " + Hex(CpuState.Pc + size)));
+    }
+}
+
+TEST_F(QtDebugWindows, PaletteViewsOpenWithAPicture) {
+    ASSERT_TRUE(DispatchCommand(32808));
+    ASSERT_TRUE(DispatchCommand(32837));
+    QApplication::processEvents();
+    ASSERT_NE(Window("BG 调色板"), nullptr);
+    ASSERT_NE(Window("OBJ 调色板"), nullptr);
+    Window("BG 调色板")->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Window("BG 调色板"), nullptr);
+    RefreshDebugWindows();
+}
+
+TEST_F(QtDebugWindows, AcceleratedWindowOpensOrFallsBackWithoutOpenGl) {
+    static QString boxText;
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    ASSERT_TRUE(DispatchCommand(45001));
+    if (OpenGlAvailable()) {
+        EXPECT_EQ(CurrentFrameBufferID, 1);
+        EXPECT_TRUE(boxText.isEmpty());
+    } else {
+        EXPECT_EQ(CurrentFrameBufferID, 0);
+        EXPECT_EQ(boxText, QStringLiteral("初始化 DirectDraw 对象失败 \n使用 GDI 图形缓冲"));
+        EXPECT_TRUE(QtMainWindow()->Action(45000)->isChecked());
+    }
+    Running = 1;
+    for (int i = 0; i < 5; ++i) RunIdleFrame();
+    Running = 0;
+}
+
+TEST_F(QtDebugWindows, FullScreenCoversTheScreenUntilEscape) {
+    ASSERT_TRUE(DispatchCommand(45002));
+    ASSERT_EQ(CurrentFrameBufferID, 2);
+    QtMainWindow()->activateWindow();  // the menu hides only in the active window
+    QApplication::processEvents();
+    EXPECT_EQ(QtMainWindow()->geometry(), QtMainWindow()->screen()->geometry());  // the whole screen
+    EXPECT_FALSE(QtMainWindow()->Action(32774)->isEnabled());
+    // The exact count is the fake's test; here a pointer entering the
+    // resized window may count as a movement once.
+    Running = 1;
+    for (int i = 0; i < 180 && !QtMainWindow()->menuBar()->isHidden(); ++i) {
+        int code = 0;
+        Ui->PumpEvents(false, code);
+        RunIdleFrame();
+    }
+    EXPECT_TRUE(QtMainWindow()->menuBar()->isHidden());
+    const QImage shown = QtMainWindow()->View->Picture();
+    EXPECT_EQ(shown.size(), QSize(640, 480));
+    EXPECT_EQ(shown.pixel(74, 74) & 0xFFFFFF, QColor(0x7B, 0x7D, 0x7B).rgb() & 0xFFFFFF);  // the grey border
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QtMainWindow()->View, &escape);
+    int code = 0;
+    Ui->PumpEvents(false, code);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentFrameBufferID, 0);
+    EXPECT_FALSE(QtMainWindow()->isFullScreen());
+    EXPECT_FALSE(QtMainWindow()->menuBar()->isHidden());
+    EXPECT_TRUE(QtMainWindow()->Action(32774)->isEnabled());
+    Running = 0;
+}
+
+}  // namespace
