@@ -5,6 +5,7 @@
 
 #include "host/debug/debug_windows.h"
 #include "host/debug/tool_window.h"
+#include "host/frame_pacing.h"
 #include "video/video.h"
 
 namespace {
@@ -54,8 +55,13 @@ PaletteView* ViewOf(DialogHandle d) {
     return nullptr;
 }
 
+// A new view takes the main window's client size, the size the picture is
+// stretched to.
 void Open(PaletteView& view) {
-    if (OpenToolWindow(view.Window)) view.Pixels.assign(ScreenWidth * ScreenHeight, 0);
+    if (OpenToolWindow(view.Window)) {
+        view.Pixels.assign(ScreenWidth * ScreenHeight, 0);
+        Ui->ResizeDialog(view.Window.Handle, ClientWidth, ClientHeight);
+    }
     Draw(view);
 }
 

@@ -68,6 +68,11 @@ void Store(DialogHandle d, int r) {
     RefreshRegisterWindow();
 }
 
+// The register whose box the user is typing in (-1: none). The refresh of
+// every frame while running leaves that box alone, so the text being typed
+// is not overwritten.
+int EditedRegister = -1;
+
 void Control(DialogHandle d, int control, ControlEvent event) {
     if (event == ControlEvent::DoubleClicked &&
         (control == ModeList || control == StatusList || control == FlagsList)) {
@@ -82,13 +87,17 @@ void Control(DialogHandle d, int control, ControlEvent event) {
     char text[BoxLimit + 2];
     switch (event) {
     case ControlEvent::FocusGained:
+        EditedRegister = r;
         Ui->EditSetLimit(d, control, BoxLimit);
         Ui->EditSetSelection(d, control, 8, 8);
         break;
     case ControlEvent::TextChanged:
         if (Ui->GetControlText(d, control, text, sizeof text) >= BoxLimit) Store(d, r);
         break;
-    case ControlEvent::FocusLost: Store(d, r); break;
+    case ControlEvent::FocusLost:
+        EditedRegister = -1;
+        Store(d, r);
+        break;
     default: break;
     }
 }
@@ -98,7 +107,10 @@ void Init(DialogHandle d) {
     for (int list : {ModeList, StatusList, FlagsList, LineList}) UseFixedFont(d, list);
 }
 void Moved(DialogHandle, int x, int y) { ToolWindowMoved(RegisterWindow, x, y); }
-void Closed(DialogHandle) { ToolWindowClosed(RegisterWindow); }
+void Closed(DialogHandle) {
+    EditedRegister = -1;
+    ToolWindowClosed(RegisterWindow);
+}
 
 constexpr DialogProcedures Procedures{Init, Control, nullptr, Moved, Closed, nullptr};
 
@@ -111,6 +123,7 @@ void RefreshRegisterWindow() {
     if (!d) return;
     char text[16];
     for (int r = 0; r < 16; ++r) {
+        if (r == EditedRegister && Running) continue;
         std::snprintf(text, sizeof text, "%08X", r < 15 ? CpuState.R[r] : CpuState.Pc);
         Ui->SetControlText(d, RegisterBoxes[r], text);
     }

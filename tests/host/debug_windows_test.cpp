@@ -12,6 +12,7 @@
 #include "debugger/breakpoints.h"
 #include "debugger/frontend.h"
 #include "host/commands.h"
+#include "host/frame_pacing.h"
 #include "host/debug/debug_windows.h"
 #include "host/main_window.h"
 #include "support/window_fixture.h"
@@ -496,6 +497,24 @@ TEST_F(DebugWindows, RegisterWindowShowsRegistersModeFlagsStatusAndLine) {
     }
 }
 
+// While the game runs, the windows are refreshed every frame: the box being
+// typed in keeps what the user typed until it loses the focus.
+TEST_F(DebugWindows, RunningRefreshLeavesTheBoxBeingEdited) {
+    const DialogHandle d = Open(32820, RegisterDialog);
+    CpuState.R[13] = 0x1000;
+    CpuState.R[0] = 0x42;
+    Fake->Focus(d, 1038, true);
+    Fake->Control(d, 1038).Text = "12";
+    Running = 1;
+    RefreshDebugWindows();
+    EXPECT_EQ(Fake->Control(d, 1038).Text, "12");
+    EXPECT_EQ(Fake->Control(d, 1025).Text, "00000042");
+    Fake->Focus(d, 1038, false);
+    Running = 0;
+    EXPECT_EQ(CpuState.R[13], 0x12u);
+    EXPECT_EQ(Fake->Control(d, 1038).Text, "00000012");
+}
+
 TEST_F(DebugWindows, EditedRegisterBoxesStoreTheirValues) {
     const DialogHandle d = Open(32820, RegisterDialog);
     const struct {
@@ -678,6 +697,10 @@ TEST_F(DebugWindows, PaletteViewsShowTheSwatches) {
     EXPECT_EQ(picture.Width, 240);
     EXPECT_EQ(picture.Height, 160);
     EXPECT_EQ(picture.Layout, PixelLayout::Rgb32);
+    // Stretched over the main window's client size.
+    EXPECT_EQ(Fake->Dialogs.at(bg).Width, ClientWidth);
+    EXPECT_EQ(Fake->Dialogs.at(bg).Height, ClientHeight);
+    EXPECT_GT(ClientWidth, 0);
     EXPECT_EQ(pixel(bg, 15, 5), 0xF80000u);
     EXPECT_EQ(pixel(bg, 25, 5), 0u);
     EXPECT_EQ(pixel(obj, 25, 5), 0x00F800u);

@@ -91,9 +91,12 @@ TEST(QtMenu, EveryItemRunsOnceThroughTheRealMenu) {
          {"- 显示状态窗口", "- 打开 ROM 文件选择窗口", "- 取消 ROM 文件选择", "- 开启自动运行", "- 游戏复位",
           "- 选择存档 9", "- 开启录像功能", "- 画面放大 4 倍", "- 未安装 FlashROM", "- 自动跳帧", "- 显示帧数",
           "- 取消 BIOS 文件选择", "- 打开控制器设置窗口", "- 关闭控制器设置窗口", "- 开启按钮自动连射: RS",
-          "- 开启 CPU 记录功能", "- 隐藏 BG3 图层", "- 当前速度增加: 5%"})
+          "- 开启 CPU 记录功能", "- 隐藏 BG3 图层", "- 当前速度增加: 5%", "- 显示调试器窗口", "- 显示寄存器窗口",
+          "- 显示存储器窗口", "- 显示断点窗口"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected;
-    for (const char* title : {"游戏信息", "关于", "更新历史"}) EXPECT_NE(ShownWindow(title), nullptr) << title;
+    for (const char* title : {"游戏信息", "关于", "更新历史", "ARM7TDMI ARM/THUMB 调试器", "存储器窗口", "CPU 寄存器",
+                              "断点列表", "BG 调色板", "OBJ 调色板"})
+        EXPECT_NE(ShownWindow(title), nullptr) << title;
 
     window->Action(105)->trigger();  // exit
     int code = 0;

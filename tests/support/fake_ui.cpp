@@ -515,6 +515,10 @@ void FakeUi::Type(DialogHandle d, int control, const std::string& text) {
     NotifyDialog(d, &DialogProcedures::Control, control, ControlEvent::FocusLost);
 }
 
+void FakeUi::Focus(DialogHandle d, int control, bool gained) {
+    NotifyDialog(d, &DialogProcedures::Control, control, gained ? ControlEvent::FocusGained : ControlEvent::FocusLost);
+}
+
 void FakeUi::Scroll(DialogHandle d, int control, ScrollAction action, int position) {
     NotifyDialog(d, &DialogProcedures::Scroll, control, action, position);
 }

@@ -133,6 +133,7 @@ struct FakeUi {
     void SelectLine(DialogHandle dialog, int control, int index);
     void DoubleClickLine(DialogHandle dialog, int control, int index);
     void Type(DialogHandle dialog, int control, const std::string& text);  // focus, text, focus lost
+    void Focus(DialogHandle dialog, int control, bool gained);
     void Scroll(DialogHandle dialog, int control, ScrollAction action, int position = 0);
     void CloseDialog(DialogHandle dialog);
     void MoveDialog(DialogHandle dialog, int x, int y);
