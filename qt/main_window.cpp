@@ -176,11 +176,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     const int modifiers = ModifiersFromQt(event->modifiers());
     const QString text = event->text();
     const char32_t character = text.isEmpty() ? 0 : text.toUcs4().value(0);
-    if (const int command = FindAccelerator(vk, modifiers, character)) {
-        Notify(&MainWindowProcedures::Command, command);
-        return;
-    }
-    if (vk) Notify(&MainWindowProcedures::KeyDown, vk, modifiers, character);
+    const KeyPressRoute route = RouteKeyPress(vk, modifiers, character);
+    if (route.KeyDown && vk) Notify(&MainWindowProcedures::KeyDown, vk, modifiers, character);
+    if (route.Command) Notify(&MainWindowProcedures::Command, route.Command);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

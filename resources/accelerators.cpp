@@ -44,3 +44,9 @@ int FindAccelerator(int virtualKey, int modifiers, char32_t character) {
         if (Matches(a, virtualKey, modifiers, character)) return a.Command;
     return 0;
 }
+
+KeyPressRoute RouteKeyPress(int virtualKey, int modifiers, char32_t character) {
+    const int command = FindAccelerator(virtualKey, modifiers, character);
+    const bool byKey = command != 0 && FindAccelerator(virtualKey, modifiers, 0) == command;
+    return {!byKey, command};
+}

@@ -47,6 +47,16 @@ extern const std::span<const Accelerator> Accelerators;
 // and exactly its Shift/Ctrl/Alt bits; character entries match the typed
 // character whatever Shift says, and the Alt bit exactly.
 int FindAccelerator(int virtualKey, int modifiers, char32_t character);
+// What the main window receives for a key press, in this order: the
+// key-down notification (unless a virtual-key accelerator took the key),
+// then the accelerator's command, if any (0: none). A character accelerator
+// acts on the character the key typed, after its key-down, so the numeric
+// pad's + both reaches the key-down handling and makes the "+" command.
+struct KeyPressRoute {
+    bool KeyDown;
+    int Command;
+};
+KeyPressRoute RouteKeyPress(int virtualKey, int modifiers, char32_t character);
 
 // ---- String table ---------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "core/bus.h"
 #include "core/io.h"
+#include "core/scheduler.h"
 #include "cpu/cpu.h"
 #include "debugger/breakpoints.h"
 #include "debugger/frontend.h"
@@ -321,6 +322,14 @@ TEST_F(DebugWindows, MemoryWindowButtonsScrollBarAndKeysMoveTheAddress) {
         std::snprintf(shown, sizeof shown, "%08X :", k.Expected);
         EXPECT_EQ(Lines(d)[0].substr(0, 10), shown);
     }
+    // The numeric pad's + also types "+", the speed key, after its key-down.
+    SetMemoryAddress(0x02001000);
+    SpeedHack = 0;
+    Fake->PressKey(Vk::Add, 0, U'+');
+    Fake->DeliverEvents();
+    EXPECT_EQ(GetMemoryAddress(), 0x02001080u);
+    EXPECT_EQ(SpeedHack, 50);
+    SpeedHack = 0;
     DebugMenuEnable = 0;
     SetMemoryAddress(0x02001000);
     Fake->PressKey(Vk::Next);

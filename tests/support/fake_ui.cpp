@@ -463,10 +463,9 @@ bool FakeUi::ChooseMenuItem(int id) {
 void FakeUi::PressKey(int virtualKey, int modifiers, char32_t character) {
     if (virtualKey >= 0 && virtualKey < Vk::Count) Held[virtualKey] = true;
     Events.push_back([virtualKey, modifiers, character] {
-        if (const int command = FindAccelerator(virtualKey, modifiers, character))
-            Notify(&MainWindowProcedures::Command, command);
-        else
-            Notify(&MainWindowProcedures::KeyDown, virtualKey, modifiers, character);
+        const KeyPressRoute route = RouteKeyPress(virtualKey, modifiers, character);
+        if (route.KeyDown) Notify(&MainWindowProcedures::KeyDown, virtualKey, modifiers, character);
+        if (route.Command) Notify(&MainWindowProcedures::Command, route.Command);
     });
 }
 
