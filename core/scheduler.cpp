@@ -195,8 +195,13 @@ int RunFrameBreakable(bool draw) {
             PhaseCycles -= RunPhaseStep();
             if (AtBreakpoint()) return 1;
         }
+        const uint32_t pc = CpuState.Pc;
         BeginPhase(draw);
         if (FramePhase == FrameStart) return 0;
+        // An interrupt entered as the phase began puts the handler's first
+        // instruction next, which no executed instruction led to: a
+        // breakpoint there stops before it runs.
+        if (CpuState.Pc != pc && AtBreakpoint()) return 1;
     }
 }
 

@@ -131,6 +131,25 @@ TEST_F(Scheduler, BreakpointStopsAfterTheInstruction) {
     EXPECT_EQ(RunFrameBreakable(false), 0);
 }
 
+TEST_F(Scheduler, BreakpointOnAnInterruptHandlerStopsBeforeItsFirstInstruction) {
+    MemWrite32(0x03000100, 0xE3A00001);  // the handler: MOV R0, #1
+    MemWrite32(0x03000104, 0xEAFFFFFE);  //              B .
+    MemWrite32(0x03007FFC, 0x03000100);  // where the game keeps its handler's address
+    MemWrite16(0x04000004, 0x0008);  // DISPSTAT: VBlank interrupt
+    MemWrite16(0x04000200, 0x0001);  // IE: VBlank
+    MemWrite16(0x04000208, 0x0001);  // IME
+    BreakpointTable[0] = 0x03000100;
+    EXPECT_EQ(RunFrameBreakable(false), 1);
+    EXPECT_EQ(CpuState.Pc, 0x03000100u);
+    EXPECT_EQ(VCount(), 160);
+    EXPECT_NE(CpuState.R[0], 1u) << "the handler has not run yet";
+    // Resuming runs the handler instead of stopping on it again.
+    EXPECT_EQ(RunFrameBreakable(false), 0);
+    EXPECT_EQ(CpuState.R[0], 1u);
+    EXPECT_EQ(CpuState.Pc, 0x03000104u);
+    BreakpointTable[0] = NoBreakpoint;
+}
+
 TEST_F(Scheduler, PhasedLoopsRestartWhenThePhaseNoLongerFitsVCount) {
     // Step into a frame, then run normally: VCOUNT ends at 228 while the
     // stored phase still names a visible line.
