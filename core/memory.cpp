@@ -27,6 +27,7 @@ uint8_t* IoRegs = nullptr;
 uint8_t* PaletteRam = nullptr;
 uint8_t* VideoRam = nullptr;
 uint8_t* OamRam = nullptr;
+uint32_t VideoMemoryGeneration = 0;
 uint8_t* CartRom = nullptr;
 uint8_t* CartHigh = nullptr;
 uint8_t* CartRam = nullptr;
@@ -135,6 +136,7 @@ void MemoryReset() {
     std::memset(PaletteRam, 0, PaletteRamSize);
     std::memset(VideoRam, 0, VideoRamSize);
     std::memset(OamRam, 0, OamRamSize);
+    VideoMemoryChanged();
     WriteHooks[0x0D] = EepromWrite;
     Store32(CartRom, SkipIntros ? SkipIntroBranch : SavedRomWord);
 }

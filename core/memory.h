@@ -59,6 +59,14 @@ inline constexpr int BreakpointCount = 12;
 inline constexpr uint32_t NoBreakpoint = 0xFFFFFFFF;
 extern std::array<uint32_t, BreakpointCount> BreakpointTable;
 extern int RawByteWrites;
+// Counts the changes to palette, video and object memory. Whatever changes
+// them bumps it: the bus at every width (and so the processor's block stores,
+// DMA and the system-ROM services), and the writers that fill the buffers
+// directly (reset, the RAM-clearing service, state loads, through
+// RebuildHostPalette). Results derived from these memories, such as the
+// renderer's kept lines, stay valid while it holds the value they were made at.
+extern uint32_t VideoMemoryGeneration;
+inline void VideoMemoryChanged() { ++VideoMemoryGeneration; }
 
 bool MachineInit();
 void MachineReset();

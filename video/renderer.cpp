@@ -100,12 +100,28 @@ constexpr std::array<ModeLayout, 6> Layouts{{
 
 const std::array<const int*, 4> OwnSwitches{&ShowBg0, &ShowBg1, &ShowBg2, &ShowBg3};
 
+// The backgrounds of the mode that the line fetches (bit bg): enabled and
+// shown by the switches the mode consults.
+template <int Mode>
+uint32_t FetchedBackgrounds(uint32_t dispcnt) {
+    constexpr ModeLayout layout = Layouts[Mode];
+    if (layout.AllBgSwitch && !ShowAllBg) return 0;
+    uint32_t fetched = 0;
+    for (int i = 0; i < layout.LayerCount; ++i) {
+        const int bg = layout.Layers[i].Bg;
+        if ((dispcnt & (0x100u << bg)) && (!layout.OwnSwitch || *OwnSwitches[bg])) fetched |= 1u << bg;
+    }
+    return fetched;
+}
+
 template <typename P, int Mode>
 void RenderMode() {
     constexpr ModeLayout layout = Layouts[Mode];
+    const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
+    const uint32_t fetched = FetchedBackgrounds<Mode>(dispcnt);
+    if (KeepLine(AdvanceReferences(static_cast<uint32_t>(Mode), fetched))) return;
     P* const out = OutputLine<P>();
     const uint32_t line = CurrentLine();
-    const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
     LoadLineEffects();
 
     // Every mode starts from the backdrop: what no layer paints, a bitmap's
@@ -115,14 +131,12 @@ void RenderMode() {
     ComputeWindowMask(static_cast<int>(line));
 
     const bool sprites = (dispcnt & 0x1000) && ShowObj;
-    const bool backgrounds = !layout.AllBgSwitch || ShowAllBg;
     if (sprites) CollectLineSprites(static_cast<int>(line));
 
     for (uint32_t priority = 4; priority-- > 0;) {
-        for (int i = 0; backgrounds && i < layout.LayerCount; ++i) {
+        for (int i = 0; i < layout.LayerCount; ++i) {
             const int bg = layout.Layers[i].Bg;
-            if (!(dispcnt & (0x100u << bg)) || (BgControl(bg) & 3) != priority) continue;
-            if (layout.OwnSwitch && !*OwnSwitches[bg]) continue;
+            if (!(fetched & (1u << bg)) || (BgControl(bg) & 3) != priority) continue;
             switch (layout.Layers[i].Kind) {
             case BgKind::Text: DrawTextBackground(bg, out); break;
             case BgKind::Affine: DrawAffineBackground(bg, out); break;
@@ -158,6 +172,7 @@ void RenderLine() {
     // Without a lent buffer (a caller that draws before any back end exists)
     // there is nowhere to draw.
     if (!FrameBuffer.Base || CurrentLine() >= ScreenHeight) return;
+    CountDrawnFrames(CurrentLine());
     const int set = FrameBuffer.BitsPerPixel == 16 ? 0 : 1;
     if (IoRegs[Reg::DISPCNT] & 0x80)
         ForcedBlankRenderer[set]();

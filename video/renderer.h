@@ -237,3 +237,22 @@ extern ReferencePoint Mode35Ref;    // shared by modes 3 and 5
 // Moves (or reloads) ref for background bg (2 or 3) before a fetch, and sets
 // the point the line is sampled at.
 void UpdateReference(ReferencePoint& ref, int bg, bool signExtend);
+
+// The points BG2 and BG3 are sampled at on this line (X, Y each), zero for a
+// background the line does not fetch.
+struct LineSamples {
+    std::array<uint32_t, 4> Point;
+    bool operator==(const LineSamples&) const = default;
+};
+// Moves the reference points of the affine or bitmap backgrounds of the mode
+// that the line fetches (bit bg of fetched set), whether the line is then
+// drawn or kept, and returns the points it is sampled at.
+LineSamples AdvanceReferences(uint32_t mode, uint32_t fetched);
+
+// ---- Kept lines ------------------------------------------------------------------
+
+// Tells the kept lines which line is drawn, every line, so that they know
+// where a frame begins.
+void CountDrawnFrames(uint32_t line);
+// True when the current line may keep its pixels; records its inputs either way.
+bool KeepLine(const LineSamples& samples);
