@@ -204,8 +204,11 @@ void DrawAffineBackground(int bg, P* out);
 template <typename P>
 void DrawBitmapBackground(uint32_t mode, P* out);
 
-void FetchLine4(int width, int height, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
-void FetchLine8(int width, int height, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
+// Text backgrounds: the visible tiles of map line y, from the one holding
+// screen pixel 0 at horizontal offset scroll; FetchLine8 hands the affine
+// backgrounds (width their size, scroll 0) to FetchAffineLine.
+void FetchLine4(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
+void FetchLine8(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
 void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg);
 void FetchBitmapLine(int width, int height, uint32_t page);
 void FetchMode4Line(uint32_t page);
