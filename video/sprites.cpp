@@ -171,7 +171,8 @@ namespace {
 // The entries that can appear on screen at all, in drawing order, with their
 // vertical placement: decoded from the attributes when object memory differs
 // from the copy they were decoded from (in most frames once, after the
-// game's update in the vertical blank). A sprite whose Y is 160 or more enters
+// game's update in the vertical blank). Object memory is compared with the
+// copy only after the video memory generation moved, not on every line. A sprite whose Y is 160 or more enters
 // from the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
 // wholly above or below the screen are left out.
 struct OamCandidate {
@@ -184,6 +185,7 @@ struct OamCandidate {
 struct OamLayout {
     std::array<uint8_t, OamRamSize> Copy;
     bool Decoded = false;
+    uint32_t CheckedGeneration = 0;  // the generation object memory was last compared at
     int Count = 0;
     std::array<OamCandidate, 128> Candidates;
 };
@@ -209,7 +211,10 @@ void DecodeOamLayout() {
 }  // namespace
 
 void CollectLineSprites(int line) {
-    if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
+    if (!Layout.Decoded || Layout.CheckedGeneration != VideoMemoryGeneration) {
+        if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
+        Layout.CheckedGeneration = VideoMemoryGeneration;
+    }
     for (PrioritySprites& p : LineSprites) p.Count = 0;
     const int mosaicLine = static_cast<int>(MosaicBlockStart(static_cast<uint32_t>(line), ObjMosaicHeight()));
     for (int n = 0; n < Layout.Count; ++n) {
