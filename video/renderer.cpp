@@ -40,6 +40,7 @@ FrameBufferDesc FrameBuffer{nullptr, 0, ScreenWidth, ScreenHeight, 32, 0xFF0000,
 
 std::array<std::array<uint16_t, 512>, 4> BgLine;
 std::array<uint8_t, ScreenWidth> PixelLayer;
+bool TrackPixelLayer = true;
 std::array<uint8_t, ScreenWidth> WindowMask;
 
 bool VideoInit() {
@@ -123,15 +124,15 @@ void RenderMode() {
     P* const out = OutputLine<P>();
     const uint32_t line = CurrentLine();
     LoadLineEffects();
+    const bool sprites = (dispcnt & 0x1000) && ShowObj;
+    const bool semiTransparent = sprites && CollectLineSprites(static_cast<int>(line));
+    TrackPixelLayer = Effects.Effect == 1 || (Effects.Effect == 0 && semiTransparent);
 
     // Every mode starts from the backdrop: what no layer paints, a bitmap's
     // outside included, shows it.
     std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
-    PixelLayer.fill(BackdropLayer);
+    if (TrackPixelLayer) PixelLayer.fill(BackdropLayer);
     ComputeWindowMask(static_cast<int>(line));
-
-    const bool sprites = (dispcnt & 0x1000) && ShowObj;
-    if (sprites) CollectLineSprites(static_cast<int>(line));
 
     for (uint32_t priority = 4; priority-- > 0;) {
         for (int i = 0; i < layout.LayerCount; ++i) {

@@ -41,6 +41,10 @@ inline constexpr uint16_t BitmapTransparent = 0x8000;
 // The layer that last painted each pixel: 1-4 for BG0-BG3, 6 for the backdrop.
 inline constexpr uint8_t BackdropLayer = 6;
 extern std::array<uint8_t, ScreenWidth> PixelLayer;
+// Whether anything on the current line reads PixelLayer: alpha blending, or a
+// semi-transparent sprite (which blends over second targets when no other
+// effect is chosen). Without a reader the background composers leave it alone.
+extern bool TrackPixelLayer;
 // The layer-enable set (WININ bits) that applies at each pixel.
 extern std::array<uint8_t, ScreenWidth> WindowMask;
 // Two 4-bit pixels of one byte to two palette indices: [bank][byte] is
@@ -118,31 +122,33 @@ inline uint32_t ChannelOf(uint32_t q, const ChannelFormat& ch) { return (q & ch.
 // Applies f (channel format -> channel value in place) to red, green and
 // blue, written out so the per-pixel code is straight-line.
 template <typename F>
-[[gnu::always_inline]] inline uint32_t EachChannel(F f) {
-    const auto& c = PixelFormat.Channel;
+[[gnu::always_inline]] inline uint32_t EachChannel(const PixelFormatType& format, F f) {
+    const auto& c = format.Channel;
     return f(c[0]) << c[0].Shift | f(c[1]) << c[1].Shift | f(c[2]) << c[2].Shift;
 }
 
-inline uint32_t Brighten(uint32_t q) {
-    const uint32_t evy = Effects.Evy;
-    return EachChannel([=](const ChannelFormat& ch) {
+// The colour operations read the pixel format and the coefficients of the
+// line. Loops over many pixels pass local copies of both, which their stores
+// (a byte store may alias anything) cannot change, so that they stay in
+// registers instead of being read again for every pixel.
+inline uint32_t Brighten(uint32_t q, const PixelFormatType& format = PixelFormat, uint32_t evy = Effects.Evy) {
+    return EachChannel(format, [=](const ChannelFormat& ch) {
         const uint32_t c = ChannelOf(q, ch);
         return std::min(c + (((ch.Max - c) * evy) >> 4), ch.Max);
     });
 }
 
-inline uint32_t Darken(uint32_t q) {
-    const uint32_t evy = Effects.Evy;
-    return EachChannel([=](const ChannelFormat& ch) {
+inline uint32_t Darken(uint32_t q, const PixelFormatType& format = PixelFormat, uint32_t evy = Effects.Evy) {
+    return EachChannel(format, [=](const ChannelFormat& ch) {
         const uint32_t c = ChannelOf(q, ch);
         const uint32_t drop = (c * evy) >> 4;
         return drop < c ? c - drop : 0;
     });
 }
 
-inline uint32_t Blend(uint32_t top, uint32_t below) {
-    const uint32_t eva = Effects.Eva, evb = Effects.Evb;
-    return EachChannel([=](const ChannelFormat& ch) {
+inline uint32_t Blend(uint32_t top, uint32_t below, const PixelFormatType& format = PixelFormat,
+                      uint32_t eva = Effects.Eva, uint32_t evb = Effects.Evb) {
+    return EachChannel(format, [=](const ChannelFormat& ch) {
         return std::min(((ChannelOf(below, ch) * evb) >> 4) + ((ChannelOf(top, ch) * eva) >> 4), ch.Max);
     });
 }
@@ -191,8 +197,9 @@ void ComposeBitmapLine(P* out);
 template <typename P>
 void ApplyMosaicH(P* out, int bg);
 // Sprites: the entries covering a line are collected once, before the
-// line's priority passes draw them.
-void CollectLineSprites(int line);
+// line's priority passes draw them. True when a semi-transparent one is among
+// them.
+bool CollectLineSprites(int line);
 template <typename P>
 void DrawSprites(int priority, P* out);
 

@@ -181,6 +181,7 @@ struct OamCandidate {
     uint8_t Entry;
     uint8_t Priority;
     bool Mosaic;
+    bool SemiTransparent;
 };
 struct OamLayout {
     std::array<uint8_t, OamRamSize> Copy;
@@ -204,18 +205,20 @@ void DecodeOamLayout() {
         if (height == 0 || top >= ScreenHeight || top + height <= 0) continue;
         Layout.Candidates[Layout.Count++] = {static_cast<int16_t>(top), static_cast<uint8_t>(height),
                                              static_cast<uint8_t>(i),
-                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3), HasMosaic(attr0)};
+                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3), HasMosaic(attr0),
+                                             ((attr0 >> 10) & 3) == 1};
     }
 }
 
 }  // namespace
 
-void CollectLineSprites(int line) {
+bool CollectLineSprites(int line) {
     if (!Layout.Decoded || Layout.CheckedGeneration != VideoMemoryGeneration) {
         if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
         Layout.CheckedGeneration = VideoMemoryGeneration;
     }
     for (PrioritySprites& p : LineSprites) p.Count = 0;
+    bool semiTransparent = false;
     const int mosaicLine = static_cast<int>(MosaicBlockStart(static_cast<uint32_t>(line), ObjMosaicHeight()));
     for (int n = 0; n < Layout.Count; ++n) {
         const OamCandidate& c = Layout.Candidates[n];
@@ -224,7 +227,9 @@ void CollectLineSprites(int line) {
         if (c.Mosaic) row = std::max(mosaicLine - c.Top, 0);
         PrioritySprites& p = LineSprites[c.Priority];
         p.Sprites[p.Count++] = {c.Entry, static_cast<uint8_t>(row)};
+        semiTransparent |= c.SemiTransparent;
     }
+    return semiTransparent;
 }
 
 template <typename P>

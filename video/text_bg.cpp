@@ -28,12 +28,14 @@ inline constexpr int VisibleTiles = ScreenWidth / 8 + 1;
 // from the next screen block.
 template <typename Tile>
 [[gnu::always_inline]] inline void WalkMap(int width, int scroll, uint32_t screenBase, uint32_t y, Tile tile) {
-    const uint32_t row = screenBase + (y >> 3) * 64;
+    // The highest map address is below 0x11000, inside video memory.
+    const uint8_t* const row = VideoRam + screenBase + (y >> 3) * 64;
     const uint32_t columns = static_cast<uint32_t>(width / 8) - 1;
     uint32_t column = static_cast<uint32_t>(scroll) >> 3;
-    for (int k = 0; k < VisibleTiles * 8; k += 8, column = (column + 1) & columns) {
-        const uint32_t a = row + (column >> 5) * 0x800 + (column & 31) * 2;
-        tile(Load16(VideoRam + (a & 0x1FFFE)), k);
+    // Runs of consecutive entries within one screen block.
+    for (int k = 0; k < VisibleTiles * 8; column = ((column | 31) + 1) & columns) {
+        const uint8_t* const block = row + (column >> 5) * 0x800;
+        for (uint32_t c = column & 31; c < 32 && k < VisibleTiles * 8; ++c, k += 8) tile(Load16(block + 2 * c), k);
     }
 }
 
