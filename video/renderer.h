@@ -52,6 +52,12 @@ extern std::array<uint8_t, ScreenWidth> WindowMask;
 // transparent nibble in every bank.
 extern std::array<std::array<uint32_t, 256>, 16> NibbleTable;
 void BuildNibbleTable();
+// A tile row of eight 4-bit pixels (leftmost in the low nibble) in mirrored
+// order: bytes reversed, then the two nibbles of each byte swapped.
+inline uint32_t MirrorRow4(uint32_t row) {
+    row = __builtin_bswap32(row);
+    return ((row >> 4) & 0x0F0F0F0F) | ((row & 0x0F0F0F0F) << 4);
+}
 
 // Display register offsets read by the renderer.
 namespace Reg {

@@ -58,11 +58,39 @@ template <bool Colours256>
     return Load32(VideoRam + ((tiles.Base + k * 32 + (ty & 7) * 4) & 0x1FFFC));
 }
 
-// Texels are taken from the tile row loaded for the current tile column; the
-// row is loaded again only when the column moves to another tile. With
-// Mosaic, each block of columns repeats the texel of its first column.
-template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
+// Without mosaic a regular sprite is drawn a tile row at a time: the row of
+// the tile under each group of eight box columns is loaded once (mirrored
+// when the sprite is flipped, so that box column c always shows texel c AND 7
+// of it, box and tiles being aligned to eight columns), and an empty row
+// skips its columns.
+template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
+    constexpr uint32_t Bits = Colours256 ? 8 : 4;
+    constexpr uint64_t TexelMask = (1u << Bits) - 1;
+    const bool hflip = attr1 & 0x1000;
+    const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
+    for (int c = span.First, x = span.Screen; c < span.End;) {
+        const int tileEnd = std::min((c | 7) + 1, span.End);
+        const uint32_t tileX = static_cast<uint32_t>(hflip ? span.w - 1 - c : c) >> 3;
+        uint64_t row = ObjTileRow<Colours256>(tiles, tileX, ty);
+        if (hflip) row = Colours256 ? __builtin_bswap64(row) : MirrorRow4(static_cast<uint32_t>(row));
+        if (row == 0) {
+            x += tileEnd - c;
+            c = tileEnd;
+            continue;
+        }
+        for (; c < tileEnd; ++c, ++x) {
+            const uint32_t v = static_cast<uint32_t>((row >> ((c & 7) * Bits)) & TexelMask);
+            if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
+        }
+    }
+}
+
+// With mosaic each block of columns repeats the texel of its first column,
+// taken from the tile row loaded for that texel's tile column (loaded again
+// only when the column moves to another tile).
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
     constexpr uint32_t Bits = Colours256 ? 8 : 4;
     constexpr uint64_t TexelMask = (1u << Bits) - 1;
     const bool hflip = attr1 & 0x1000;
@@ -71,11 +99,7 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
     uint64_t row = 0;
     int shown = span.First;  // the box column whose texel the block shows
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
-        if constexpr (Mosaic) {
-            if (x % span.MosaicWidth == 0) shown = c;
-        } else {
-            shown = c;
-        }
+        if (x % span.MosaicWidth == 0) shown = c;
         const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - shown : shown);
         if ((tx >> 3) != rowTile) {
             rowTile = tx >> 3;
@@ -113,8 +137,10 @@ template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
 void DrawObjShape(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1, P* out) {
     if (attr0 & 0x100)
         DrawAffine<P, Colours256, Colour, Mosaic>(span, tiles, (attr1 >> 9) & 31, out);
+    else if constexpr (Mosaic)
+        DrawRegularMosaic<P, Colours256, Colour>(span, tiles, attr1, out);
     else
-        DrawRegular<P, Colours256, Colour, Mosaic>(span, tiles, attr1, out);
+        DrawRegular<P, Colours256, Colour>(span, tiles, attr1, out);
 }
 
 template <typename P, bool Colours256, ObjColourFn Colour>

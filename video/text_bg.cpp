@@ -57,10 +57,7 @@ void FetchLine4(int width, int scroll, uint32_t charBase, uint32_t screenBase, i
             lastEntry = entry;
             const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
             uint32_t bytes = Load32(VideoRam + ((charBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
-            if (entry & 0x400) {
-                bytes = __builtin_bswap32(bytes);
-                bytes = ((bytes >> 4) & 0x0F0F0F0F) | ((bytes & 0x0F0F0F0F) << 4);
-            }
+            if (entry & 0x400) bytes = MirrorRow4(bytes);
             const auto& pairs = NibbleTable[entry >> 12];
             left = pairs[bytes & 0xFF] | uint64_t{pairs[(bytes >> 8) & 0xFF]} << 32;
             right = pairs[(bytes >> 16) & 0xFF] | uint64_t{pairs[bytes >> 24]} << 32;
