@@ -131,17 +131,32 @@ inline void DrawFrame(Random& r, bool raster) {
     }
 }
 
-// Renders scene seed at the given depth into a buffer that starts with a
+// The host pixel formats scenes are drawn in: the usual one of each depth,
+// and a less usual one of each (5-5-5, and blue in the high byte).
+enum class SceneFormat { Rgb565, Xrgb8888, Rgb555, Xbgr8888 };
+
+inline FrameBufferDesc SceneFrameBuffer(std::vector<uint8_t>& pixels, SceneFormat format) {
+    switch (format) {
+    case SceneFormat::Rgb565:
+        return {pixels.data(), ScreenWidth * 2, ScreenWidth, ScreenHeight, 16, 0xF800, 0x07E0, 0x001F};
+    case SceneFormat::Rgb555:
+        return {pixels.data(), ScreenWidth * 2, ScreenWidth, ScreenHeight, 16, 0x7C00, 0x03E0, 0x001F};
+    case SceneFormat::Xbgr8888:
+        return {pixels.data(), ScreenWidth * 4, ScreenWidth, ScreenHeight, 32, 0xFF, 0xFF00, 0xFF0000};
+    case SceneFormat::Xrgb8888:
+    default: return {pixels.data(), ScreenWidth * 4, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
+    }
+}
+
+// Renders scene seed in the given format into a buffer that starts with a
 // pattern (modes 6 and 7 keep it); returns the hashes of its two frames. The
 // machine must be initialised; each scene starts from a reset.
-inline std::vector<uint64_t> RenderScene(uint32_t seed, uint32_t depth) {
+inline std::vector<uint64_t> RenderScene(uint32_t seed, SceneFormat format) {
     MachineReset();
     Random r{seed * 0x9E3779B97F4A7C15ull + 1};
     std::vector<uint8_t> pixels(ScreenWidth * ScreenHeight * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + seed);
-    const FrameBufferDesc desc =
-        depth == 16 ? FrameBufferDesc{pixels.data(), ScreenWidth * 2, ScreenWidth, ScreenHeight, 16, 0xF800, 0x07E0, 0x001F}
-                    : FrameBufferDesc{pixels.data(), ScreenWidth * 4, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
+    const FrameBufferDesc desc = SceneFrameBuffer(pixels, format);
     SetFrameBuffer(desc);
     ShowAllBg = ShowBg0 = ShowBg1 = ShowBg2 = ShowBg3 = ShowObj = 1;
     FillMemories(r);
