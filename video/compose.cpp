@@ -20,11 +20,20 @@ struct LineColour {
     EffectState Fx;
 };
 
+// The format the colour arithmetic uses: the usual one of the depth as a
+// constant, or the line's copy of the derived one.
+template <typename P, bool Standard>
+[[gnu::always_inline]] inline const PixelFormatType& FormatOf(const LineColour& lc) {
+    if constexpr (Standard) return StandardFormat<P>;
+    else return lc.Format;
+}
+
 // Screen column x shows palette index (0 transparent).
 // Windowed: the mask is tested per pixel (it differs along the line).
 // Opaque: the index is known not to be transparent.
 // Track: something on the line reads PixelLayer, so it is written.
-template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track>
+// Standard: the frame buffer has the usual format of its depth.
+template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track, bool Standard>
 [[gnu::always_inline]] inline void ComposePixel(uint32_t index, int x, int bg, const LineColour& lc,
                                                 P* __restrict out) {
     if constexpr (!Opaque)
@@ -32,12 +41,13 @@ template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track>
     if constexpr (Windowed)
         if (!((WindowMask[x] >> bg) & 1)) return;
     uint32_t q = HostPalette[index];
+    const PixelFormatType& format = FormatOf<P, Standard>(lc);
     if constexpr (Op == Paint::Blend) {
-        if ((lc.Fx.SecondTargets >> PixelLayer[x]) & 1) q = Blend(q, out[x], lc.Format, lc.Fx.Eva, lc.Fx.Evb);
+        if ((lc.Fx.SecondTargets >> PixelLayer[x]) & 1) q = Blend(q, out[x], format, lc.Fx.Eva, lc.Fx.Evb);
     } else if constexpr (Op == Paint::Brighten) {
-        q = Brighten(q, lc.Format, lc.Fx.Evy);
+        q = Brighten(q, format, lc.Fx.Evy);
     } else if constexpr (Op == Paint::Darken) {
-        q = Darken(q, lc.Format, lc.Fx.Evy);
+        q = Darken(q, format, lc.Fx.Evy);
     }
     out[x] = static_cast<P>(q);
     if constexpr (Track) PixelLayer[x] = static_cast<uint8_t>(bg + 1);
@@ -46,7 +56,7 @@ template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track>
 // Screen columns x0..x1-1 from entries[x + offset], four at a time where it
 // can: four transparent entries (one 64-bit test) leave the line as it is,
 // four opaque ones are painted without testing each.
-template <typename P, Paint Op, bool Windowed, bool Track>
+template <typename P, Paint Op, bool Windowed, bool Track, bool Standard>
 void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P* __restrict out) {
     constexpr uint64_t LowBits = 0x0001000100010001, HighBits = 0x8000800080008000;
     const LineColour lc{PixelFormat, Effects};
@@ -59,30 +69,39 @@ void ComposeSpan(const uint16_t* entries, int offset, int x0, int x1, int bg, P*
         if (((four - LowBits) & ~four & HighBits) == 0) {
 #pragma GCC unroll 4
             for (int i = 0; i < 4; ++i)
-                ComposePixel<P, Op, Windowed, true, Track>(entries[x + offset + i], x + i, bg, lc, out);
+                ComposePixel<P, Op, Windowed, true, Track, Standard>(entries[x + offset + i], x + i, bg, lc, out);
         } else {
 #pragma GCC unroll 4
             for (int i = 0; i < 4; ++i)
-                ComposePixel<P, Op, Windowed, false, Track>(entries[x + offset + i], x + i, bg, lc, out);
+                ComposePixel<P, Op, Windowed, false, Track, Standard>(entries[x + offset + i], x + i, bg, lc, out);
         }
     }
-    for (; x < x1; ++x) ComposePixel<P, Op, Windowed, false, Track>(entries[x + offset], x, bg, lc, out);
+    for (; x < x1; ++x) ComposePixel<P, Op, Windowed, false, Track, Standard>(entries[x + offset], x, bg, lc, out);
 }
 
-template <typename P, Paint Op, bool Windowed, bool Track>
+template <typename P, Paint Op, bool Windowed, bool Track, bool Standard>
 void ComposeWrapped(int bg, int scroll, int width, P* out) {
     const uint16_t* entries = BgLine[bg].data();
     const int n = scroll + ScreenWidth < width ? ScreenWidth : width - scroll;
-    ComposeSpan<P, Op, Windowed, Track>(entries, scroll, 0, n, bg, out);
-    ComposeSpan<P, Op, Windowed, Track>(entries, -n, n, ScreenWidth, bg, out);
+    ComposeSpan<P, Op, Windowed, Track, Standard>(entries, scroll, 0, n, bg, out);
+    ComposeSpan<P, Op, Windowed, Track, Standard>(entries, -n, n, ScreenWidth, bg, out);
+}
+
+// Plain painting does no colour arithmetic, so it needs no format variant.
+template <typename P, Paint Op, bool Windowed, bool Track>
+void ComposeFormatted(int bg, int scroll, int width, P* out) {
+    if constexpr (Op != Paint::Plain) {
+        if (IsStandardFormat<P>()) return ComposeWrapped<P, Op, Windowed, Track, true>(bg, scroll, width, out);
+    }
+    ComposeWrapped<P, Op, Windowed, Track, false>(bg, scroll, width, out);
 }
 
 template <typename P, Paint Op, bool Windowed>
 void ComposeTracked(int bg, int scroll, int width, P* out) {
     if (TrackPixelLayer)
-        ComposeWrapped<P, Op, Windowed, true>(bg, scroll, width, out);
+        ComposeFormatted<P, Op, Windowed, true>(bg, scroll, width, out);
     else
-        ComposeWrapped<P, Op, Windowed, false>(bg, scroll, width, out);
+        ComposeFormatted<P, Op, Windowed, false>(bg, scroll, width, out);
 }
 
 template <typename P, Paint Op>

@@ -9,21 +9,6 @@ int ShowAllBg = 1, ShowBg0 = 1, ShowBg1 = 1, ShowBg2 = 1, ShowBg3 = 1, ShowObj =
 
 namespace {
 
-constexpr ChannelFormat DeriveChannel(uint32_t mask) {
-    ChannelFormat ch{mask, 0, 0, 0, 0, 1};
-    if (mask == 0) return ch;
-    while (!((mask >> ch.Shift) & 1)) ++ch.Shift;
-    while (ch.Shift + ch.Bits < 32 && ((mask >> (ch.Shift + ch.Bits)) & 1)) ++ch.Bits;
-    ch.Max = ch.Bits >= 32 ? 0xFFFFFFFF : (1u << ch.Bits) - 1;
-    ch.FromFive = ch.Shift + ch.Bits - 5;
-    ch.FiveScale = 1u << ch.FromFive;
-    return ch;
-}
-
-constexpr PixelFormatType DeriveFormat(uint32_t red, uint32_t green, uint32_t blue) {
-    return {{DeriveChannel(red), DeriveChannel(green), DeriveChannel(blue)}};
-}
-
 // The last format SetFrameBuffer derived; nothing is remembered at start-up.
 struct RememberedFormat {
     uint32_t BitsPerPixel, RedMask, GreenMask, BlueMask;

@@ -31,6 +31,35 @@ struct PixelFormatType {
 };
 
 extern PixelFormatType PixelFormat;
+
+constexpr ChannelFormat DeriveChannel(uint32_t mask) {
+    ChannelFormat ch{mask, 0, 0, 0, 0, 1};
+    if (mask == 0) return ch;
+    while (!((mask >> ch.Shift) & 1)) ++ch.Shift;
+    while (ch.Shift + ch.Bits < 32 && ((mask >> (ch.Shift + ch.Bits)) & 1)) ++ch.Bits;
+    ch.Max = ch.Bits >= 32 ? 0xFFFFFFFF : (1u << ch.Bits) - 1;
+    ch.FromFive = ch.Shift + ch.Bits - 5;
+    ch.FiveScale = 1u << ch.FromFive;
+    return ch;
+}
+
+constexpr PixelFormatType DeriveFormat(uint32_t red, uint32_t green, uint32_t blue) {
+    return {{DeriveChannel(red), DeriveChannel(green), DeriveChannel(blue)}};
+}
+
+// The usual format of each depth (0x00RRGGBB, 5-6-5): the colour arithmetic
+// of the composers is instantiated for it with the format as a constant, so
+// that its masks and shifts are folded into the code; other formats go
+// through the derived descriptor.
+template <typename P>
+inline constexpr PixelFormatType StandardFormat =
+    sizeof(P) == 2 ? DeriveFormat(0xF800, 0x07E0, 0x001F) : DeriveFormat(0xFF0000, 0xFF00, 0xFF);
+template <typename P>
+bool IsStandardFormat() {
+    for (int i = 0; i < 3; ++i)
+        if (PixelFormat.Channel[i].Mask != StandardFormat<P>.Channel[i].Mask) return false;
+    return true;
+}
 extern FrameBufferDesc FrameBuffer;
 
 // Background line buffers: palette indices (text and affine backgrounds), 0
