@@ -26,8 +26,9 @@ struct LineInputs {
     uint32_t Switches;
     LineSamples Samples;
     std::array<uint8_t, DisplayRegisterBytes> Display;
-    bool operator==(const LineInputs&) const = default;
 };
+// Compared as one block of bytes: every field is written, and there is no padding.
+static_assert(sizeof(LineInputs) == 40 + DisplayRegisterBytes);
 
 struct KeptLine {
     LineInputs Inputs;
@@ -59,7 +60,12 @@ bool KeepLine(const LineSamples& samples) {
     std::memcpy(inputs.Display.data(), IoRegs, DisplayRegisterBytes);
     std::memset(inputs.Display.data() + Io::DISPSTAT, 0, 4);
     KeptLine& kept = Kept[CurrentLine()];
-    const bool keep = KeepUnchangedLines && kept.Valid && kept.Frame + 1 == Frame && kept.Inputs == inputs;
-    kept = {inputs, Frame, true};
+    const bool same = kept.Valid && std::memcmp(&kept.Inputs, &inputs, sizeof inputs) == 0;
+    const bool keep = KeepUnchangedLines && same && kept.Frame + 1 == Frame;
+    if (!same) {
+        kept.Inputs = inputs;
+        kept.Valid = true;
+    }
+    kept.Frame = Frame;
     return keep;
 }

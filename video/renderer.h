@@ -287,7 +287,6 @@ void UpdateReference(ReferencePoint& ref, int bg, bool signExtend);
 // background the line does not fetch.
 struct LineSamples {
     std::array<uint32_t, 4> Point;
-    bool operator==(const LineSamples&) const = default;
 };
 // Moves the reference points of the affine or bitmap backgrounds of the mode
 // that the line fetches (bit bg of fetched set), whether the line is then
