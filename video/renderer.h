@@ -193,13 +193,19 @@ uint32_t BackdropColour();
 
 // Sprite colour functions: (sprite colour, screen column, colour in the line)
 // -> colour. One is chosen per sprite and the sprite's pixel loop is
-// instantiated for it, so the loop carries no effect test.
+// instantiated for it, so the loop carries no effect test. Those that do
+// colour arithmetic are instantiated for the usual format of the depth as a
+// constant (StandardFormat) and for the derived one (PixelFormat).
 using ObjColourFn = uint32_t (*)(uint32_t s, int x, uint32_t d);
 inline uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
-inline uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s); }
-inline uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s); }
-inline uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d) : s; }
-inline uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d); }
+template <const PixelFormatType& Format>
+uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s, Format); }
+template <const PixelFormatType& Format>
+uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s, Format); }
+template <const PixelFormatType& Format>
+uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d, Format) : s; }
+template <const PixelFormatType& Format>
+uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d, Format); }
 
 // Keep stands for the function that returns the colour already in the line:
 // such a sprite changes no pixel, so it is not drawn at all.

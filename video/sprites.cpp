@@ -151,17 +151,28 @@ void DrawObj(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_
         DrawObjShape<P, Colours256, Colour, false>(span, tiles, attr0, attr1, out);
 }
 
-template <typename P, bool Colours256>
-void DrawObjWith(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
-                 P* out) {
+template <typename P, bool Colours256, const PixelFormatType& Format>
+void DrawObjIn(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
+               P* out) {
     switch (colour) {
     case ObjColour::Plain: DrawObj<P, Colours256, ObjPlain>(span, tiles, attr0, attr1, out); break;
     case ObjColour::Keep: break;
-    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::BlendIfTarget: DrawObj<P, Colours256, ObjBlendIfTarget>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten<Format>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken<Format>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::BlendIfTarget:
+        DrawObj<P, Colours256, ObjBlendIfTarget<Format>>(span, tiles, attr0, attr1, out);
+        break;
+    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend<Format>>(span, tiles, attr0, attr1, out); break;
     }
+}
+
+template <typename P, bool Colours256>
+void DrawObjWith(ObjColour colour, bool standardFormat, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0,
+                 uint32_t attr1, P* out) {
+    if (standardFormat)
+        DrawObjIn<P, Colours256, StandardFormat<P>>(colour, span, tiles, attr0, attr1, out);
+    else
+        DrawObjIn<P, Colours256, PixelFormat>(colour, span, tiles, attr0, attr1, out);
 }
 
 // The entries that cover the line being drawn, by priority, in drawing order
@@ -264,6 +275,7 @@ void DrawSprites(int priority, P* out) {
     const bool oneDimensional = dispcnt & 0x40;
     const bool bitmapMode = (dispcnt & 7) >= 3;
     const int mosaicWidth = static_cast<int>(ObjMosaicWidth()) + 1;
+    const bool standardFormat = IsStandardFormat<P>();
     const PrioritySprites& list = LineSprites[priority];
     for (int n = 0; n < list.Count; ++n) {
         const uint8_t* attrs = OamRam + 8 * list.Sprites[n].Entry;
@@ -301,10 +313,10 @@ void DrawSprites(int priority, P* out) {
                                                                      : 32u};
         if (colours256) {
             span.Palette = HostPalette.data() + 256;
-            DrawObjWith<P, true>(colour, span, tiles, attr0, attr1, out);
+            DrawObjWith<P, true>(colour, standardFormat, span, tiles, attr0, attr1, out);
         } else {
             span.Palette = HostPalette.data() + 256 + 16 * (attr2 >> 12);
-            DrawObjWith<P, false>(colour, span, tiles, attr0, attr1, out);
+            DrawObjWith<P, false>(colour, standardFormat, span, tiles, attr0, attr1, out);
         }
     }
 }
