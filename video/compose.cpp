@@ -43,7 +43,10 @@ template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track, bool Sta
     uint32_t q = HostPalette[index];
     const PixelFormatType& format = FormatOf<P, Standard>(lc);
     if constexpr (Op == Paint::Blend) {
-        if ((lc.Fx.SecondTargets >> PixelLayer[x]) & 1) q = Blend(q, out[x], format, lc.Fx.Eva, lc.Fx.Evb);
+        if ((lc.Fx.SecondTargets >> PixelLayer[x]) & 1) {
+            if constexpr (Standard) q = BlendIn<P, true>(q, out[x], lc.Fx.Eva, lc.Fx.Evb);
+            else q = Blend(q, out[x], format, lc.Fx.Eva, lc.Fx.Evb);
+        }
     } else if constexpr (Op == Paint::Brighten) {
         q = Brighten(q, format, lc.Fx.Evy);
     } else if constexpr (Op == Paint::Darken) {

@@ -188,6 +188,42 @@ inline uint32_t Blend(uint32_t top, uint32_t below, const PixelFormatType& forma
     });
 }
 
+// Blend for the usual formats, all channels at once: red and blue share one
+// multiplication (16 bits apart in 0x00RRGGBB, 11 in 5-6-5, room enough for
+// each product), green has its own. Each term is rounded down as the
+// channel-wise form does, then each sum is clamped to its maximum.
+inline uint32_t BlendXrgb8888(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    uint32_t rb = ((((below & 0xFF00FF) * evb) >> 4) & 0x01FF01FF) + ((((top & 0xFF00FF) * eva) >> 4) & 0x01FF01FF);
+    const uint32_t g = ((((below & 0xFF00) * evb) >> 4) & 0x1FF00) + ((((top & 0xFF00) * eva) >> 4) & 0x1FF00);
+    const uint32_t over = (rb >> 8) & 0x00030003;  // a lane above 255
+    rb = (rb | ((over | over >> 1) & 0x00010001) * 0xFF) & 0x00FF00FF;
+    return rb | std::min(g, 0xFF00u);
+}
+
+inline uint32_t BlendRgb565(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    const uint32_t rb = ((((below & 0xF81F) * evb) >> 4) & 0x1F83F) + ((((top & 0xF81F) * eva) >> 4) & 0x1F83F);
+    const uint32_t g = ((((below & 0x07E0) * evb) >> 4) & 0xFE0) + ((((top & 0x07E0) * eva) >> 4) & 0xFE0);
+    return std::min(rb >> 11, 31u) << 11 | std::min(g, 0x07E0u) | std::min(rb & 0x7F, 31u);
+}
+
+// Blend for pixel type P: with Standard, the all-channel form of the usual
+// format of the depth; otherwise the channel-wise form through the derived
+// descriptor.
+template <typename P, bool Standard>
+[[gnu::always_inline]] inline uint32_t BlendIn(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    if constexpr (!Standard) return Blend(top, below, PixelFormat, eva, evb);
+    else if constexpr (sizeof(P) == 4) return BlendXrgb8888(top, below, eva, evb);
+    else return BlendRgb565(top, below, eva, evb);
+}
+
+// The format the colour arithmetic of pixel type P uses: the usual one as a
+// constant (Standard) or the derived one.
+template <typename P, bool Standard>
+[[gnu::always_inline]] inline const PixelFormatType& ArithmeticFormat() {
+    if constexpr (Standard) return StandardFormat<P>;
+    else return PixelFormat;
+}
+
 // The backdrop colour of the line, brightened or darkened when it is a first target.
 uint32_t BackdropColour();
 
@@ -195,17 +231,19 @@ uint32_t BackdropColour();
 // -> colour. One is chosen per sprite and the sprite's pixel loop is
 // instantiated for it, so the loop carries no effect test. Those that do
 // colour arithmetic are instantiated for the usual format of the depth as a
-// constant (StandardFormat) and for the derived one (PixelFormat).
+// constant (Standard) and for the derived one.
 using ObjColourFn = uint32_t (*)(uint32_t s, int x, uint32_t d);
 inline uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
-template <const PixelFormatType& Format>
-uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s, Format); }
-template <const PixelFormatType& Format>
-uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s, Format); }
-template <const PixelFormatType& Format>
-uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d, Format) : s; }
-template <const PixelFormatType& Format>
-uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d, Format); }
+template <typename P, bool Standard>
+uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s, ArithmeticFormat<P, Standard>()); }
+template <typename P, bool Standard>
+uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s, ArithmeticFormat<P, Standard>()); }
+template <typename P, bool Standard>
+uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) {
+    return IsSecondTarget(x) ? BlendIn<P, Standard>(s, d, Effects.Eva, Effects.Evb) : s;
+}
+template <typename P, bool Standard>
+uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return BlendIn<P, Standard>(s, d, Effects.Eva, Effects.Evb); }
 
 // Keep stands for the function that returns the colour already in the line:
 // such a sprite changes no pixel, so it is not drawn at all.

@@ -151,18 +151,18 @@ void DrawObj(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_
         DrawObjShape<P, Colours256, Colour, false>(span, tiles, attr0, attr1, out);
 }
 
-template <typename P, bool Colours256, const PixelFormatType& Format>
+template <typename P, bool Colours256, bool Standard>
 void DrawObjIn(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
                P* out) {
     switch (colour) {
     case ObjColour::Plain: DrawObj<P, Colours256, ObjPlain>(span, tiles, attr0, attr1, out); break;
     case ObjColour::Keep: break;
-    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten<Format>>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken<Format>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten<P, Standard>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken<P, Standard>>(span, tiles, attr0, attr1, out); break;
     case ObjColour::BlendIfTarget:
-        DrawObj<P, Colours256, ObjBlendIfTarget<Format>>(span, tiles, attr0, attr1, out);
+        DrawObj<P, Colours256, ObjBlendIfTarget<P, Standard>>(span, tiles, attr0, attr1, out);
         break;
-    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend<Format>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend<P, Standard>>(span, tiles, attr0, attr1, out); break;
     }
 }
 
@@ -170,9 +170,9 @@ template <typename P, bool Colours256>
 void DrawObjWith(ObjColour colour, bool standardFormat, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0,
                  uint32_t attr1, P* out) {
     if (standardFormat)
-        DrawObjIn<P, Colours256, StandardFormat<P>>(colour, span, tiles, attr0, attr1, out);
+        DrawObjIn<P, Colours256, true>(colour, span, tiles, attr0, attr1, out);
     else
-        DrawObjIn<P, Colours256, PixelFormat>(colour, span, tiles, attr0, attr1, out);
+        DrawObjIn<P, Colours256, false>(colour, span, tiles, attr0, attr1, out);
 }
 
 // The entries that cover the line being drawn, by priority, in drawing order
