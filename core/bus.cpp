@@ -1,21 +1,7 @@
 // The slow paths of the bus: hooked slots (split into byte calls, each offset
-// reduced into the region), video and object memory (stored whole, counted
-// when they change) and the unaligned forms of the unhooked slots.
+// reduced into the region; video and object memory take halfwords and words
+// whole) and the unaligned forms of the unhooked slots.
 #include "core/bus.h"
-
-namespace {
-
-// A store into video or object memory that changes it bumps the generation;
-// rewriting what is there (a game copying the same sprite table every
-// frame) does not.
-template <typename T>
-void StoreVideoMemory(uint8_t* p, T v) {
-    if (__builtin_memcmp(p, &v, sizeof v) == 0) return;
-    __builtin_memcpy(p, &v, sizeof v);
-    VideoMemoryChanged();
-}
-
-}  // namespace
 
 uint16_t MemRead16Slow(uint32_t a) {
     const uint32_t slot = a >> 24;
@@ -57,7 +43,7 @@ void MemWrite8Slow(uint32_t a, uint32_t v) {
     // services write raw bytes.
     if (slot - 5u < 3u && !RawByteWrites) return MemWrite16(a, (v & 0xFF) | (v & 0xFF) << 8);
     if (WriteHook hook = WriteHooks[slot]) return hook(a & PageTable.Mask[slot], static_cast<uint8_t>(v));
-    StoreVideoMemory(PagePointer(a), static_cast<uint8_t>(v));
+    *PagePointer(a) = static_cast<uint8_t>(v);
 }
 
 void MemWrite16Slow(uint32_t a, uint32_t v) {
@@ -66,7 +52,7 @@ void MemWrite16Slow(uint32_t a, uint32_t v) {
     const uint32_t mask = PageTable.Mask[slot];
     const WriteHook hook = WriteHooks[slot];
     const uint32_t o = a & mask;
-    if (!hook) return StoreVideoMemory(PageTable.Base[slot] + o, static_cast<uint16_t>(v));
+    if (slot - 6u < 2u) return StoreVideoMemory(PageTable.Base[slot] + o, static_cast<uint16_t>(v));
     hook(o, static_cast<uint8_t>(v));
     hook((o + 1) & mask, static_cast<uint8_t>(v >> 8));
 }
@@ -77,7 +63,7 @@ void MemWrite32Slow(uint32_t a, uint32_t v) {
     const uint32_t mask = PageTable.Mask[slot];
     const WriteHook hook = WriteHooks[slot];
     const uint32_t o = a & mask;
-    if (!hook) return StoreVideoMemory(PageTable.Base[slot] + o, v);
+    if (slot - 6u < 2u) return StoreVideoMemory(PageTable.Base[slot] + o, v);
     hook(o, static_cast<uint8_t>(v));
     hook((o + 1) & mask, static_cast<uint8_t>(v >> 8));
     hook((o + 2) & mask, static_cast<uint8_t>(v >> 16));

@@ -49,14 +49,14 @@ inline void MemWrite8(uint32_t a, uint32_t v) {
 
 inline void MemWrite16(uint32_t a, uint32_t v) {
     const uint32_t slot = a >> 24;
-    if (WriteHooks[slot] || (slot - 6u) < 2u) [[unlikely]]
+    if (WriteHooks[slot]) [[unlikely]]
         return MemWrite16Slow(a, v);
     Store16(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~1u), static_cast<uint16_t>(v));
 }
 
 inline void MemWrite32(uint32_t a, uint32_t v) {
     const uint32_t slot = a >> 24;
-    if (WriteHooks[slot] || (slot - 6u) < 2u) [[unlikely]]
+    if (WriteHooks[slot]) [[unlikely]]
         return MemWrite32Slow(a, v);
     Store32(PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~3u), v);
 }

@@ -48,6 +48,8 @@ void ProtectedWriteCartRom(uint32_t offset, uint8_t value) {
 
 uint8_t NullRead(uint32_t) { return 0; }
 void NullWrite(uint32_t, uint8_t) {}
+void VideoRamWrite(uint32_t offset, uint8_t value) { StoreVideoMemory(VideoRam + offset, value); }
+void OamWrite(uint32_t offset, uint8_t value) { StoreVideoMemory(OamRam + offset, value); }
 
 namespace {
 
@@ -102,6 +104,8 @@ bool MemoryAlloc() {
     WriteHooks[0x01] = NullWrite;
     WriteHooks[0x04] = IoWriteByte;
     WriteHooks[0x05] = PaletteWriteHook;
+    WriteHooks[0x06] = VideoRamWrite;
+    WriteHooks[0x07] = OamWrite;
     for (uint32_t slot : {0x08u, 0x0Au, 0x0Cu}) WriteHooks[slot] = ProtectedWriteCartRom;
     ReadHooks[0x0D] = EepromRead;
     WriteHooks[0x0D] = EepromWrite;
