@@ -5,6 +5,7 @@
 // screen. Then the same comparison over the outside test cartridges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -99,8 +100,16 @@ const std::vector<Change>& Changes() {
         {"PaletteByte", [](std::vector<uint8_t>&) { MemWrite8(0x05000000, 0x55); }, {}},
         {"PaletteHalfword", [](std::vector<uint8_t>&) { MemWrite16(0x05000000, 0x7C1F); }, {}},
         {"PaletteWord", [](std::vector<uint8_t>&) { MemWrite32(0x05000200, 0x03E07C1F); }, {}},
-        {"VideoHalfword", [](std::vector<uint8_t>&) { for (uint32_t a = 0; a < 0x4000; a += 2) MemWrite16(0x06000000 + a, 0x1111); }, {}},
-        {"VideoWord", [](std::vector<uint8_t>&) { for (uint32_t a = 0; a < 0x800; a += 4) MemWrite32(0x0600C000 + a, 0x00010002); }, {}},
+        {"VideoHalfword",
+         [](std::vector<uint8_t>&) {
+             for (uint32_t a = 0; a < 0x4000; a += 2) MemWrite16(0x06000000 + a, 0x1111);
+         },
+         {}},
+        {"VideoWord",
+         [](std::vector<uint8_t>&) {
+             for (uint32_t a = 0; a < 0x800; a += 4) MemWrite32(0x0600C000 + a, 0x00010002);
+         },
+         {}},
         {"VideoRawBytes",
          [](std::vector<uint8_t>&) {
              RawByteWrites = 1;
@@ -108,7 +117,11 @@ const std::vector<Change>& Changes() {
              RawByteWrites = 0;
          },
          {}},
-        {"ObjectMemory", [](std::vector<uint8_t>&) { for (uint32_t a = 0; a < 0x400; a += 8) MemWrite32(0x07000000 + a, 0x00000020); }, {}},
+        {"ObjectMemory",
+         [](std::vector<uint8_t>&) {
+             for (uint32_t a = 0; a < 0x400; a += 8) MemWrite32(0x07000000 + a, 0x00000020);
+         },
+         {}},
         {"Dma",
          [](std::vector<uint8_t>&) {
              for (uint32_t a = 0; a < 0x1000; a += 4) MemWrite32(0x02000000 + a, 0x33333333);
@@ -243,9 +256,9 @@ TEST_P(KeptLinesCartridges, KeptAndFullDrawingGiveTheSamePictures) {
         MachineReset();
         KeepUnchangedLines = keep;
         std::fill(pixels.begin(), pixels.end(), 0);
-        const FrameBufferDesc desc =
-            depth == 16 ? FrameBufferDesc{pixels.data(), ScreenWidth * 2, ScreenWidth, ScreenHeight, 16, 0xF800, 0x07E0, 0x001F}
-                        : Desc32(pixels);
+        const FrameBufferDesc desc = depth == 16 ? FrameBufferDesc{pixels.data(), ScreenWidth * 2, ScreenWidth,
+                                                                   ScreenHeight, 16, 0xF800, 0x07E0, 0x001F}
+                                                 : Desc32(pixels);
         std::vector<uint64_t> hashes;
         for (int frame = 0; frame < Frames && CpuOk; ++frame) {
             SetFrameBuffer(desc);
