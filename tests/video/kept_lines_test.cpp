@@ -151,6 +151,16 @@ const std::vector<Change>& Changes() {
              MemWrite16(0x05000000, 0x001F);
          },
          {}},
+        // The memories are changed straight in their buffers, unannounced, and
+        // then loaded from a state: the load is what says they changed.
+        {"StateLoad",
+         [](std::vector<uint8_t>&) {
+             std::memset(VideoRam, 0x11, 0x4000);
+             std::memset(PaletteRam + 2, 0x22, 0x100);
+             const std::vector<uint8_t> changed = SaveStateToMemory();
+             ASSERT_TRUE(LoadStateFromMemory(changed));
+         },
+         {}},
         {"Scroll", [](std::vector<uint8_t>&) { Io16(0x010, 3); }, {}},
         {"BlendCoefficients", [](std::vector<uint8_t>&) { Io16(0x052, 0x0410); }, {}},
         {"LayerSwitch", [](std::vector<uint8_t>&) { ShowBg0 = 0; }, {}},
