@@ -1,7 +1,9 @@
 // Line renderer throughput: one full frame (160 lines) in each display mode,
 // at both host depths, with every background of the mode on, 128 sprites
 // (a quarter of them affine in double boxes, some semi-transparent), a window
-// and alpha blending.
+// and alpha blending. BM_Frame draws the same frame again and again, as a
+// still picture is drawn, so its lines are kept; BM_FrameEveryLineDrawn
+// draws every line.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -77,7 +79,9 @@ void BuildScene(uint32_t mode) {
 
 std::vector<uint8_t> Pixels(240 * 160 * 4);
 
-void BM_Frame(benchmark::State& state) {
+// keep: whether unchanged lines are kept (the scene does not change, so after
+// the first frame every line is); 0 measures the drawing itself.
+void DrawFrames(benchmark::State& state, int keep) {
     const uint32_t mode = static_cast<uint32_t>(state.range(0));
     const uint32_t depth = static_cast<uint32_t>(state.range(1));
     BIOSEnable = 0;
@@ -90,6 +94,7 @@ void BM_Frame(benchmark::State& state) {
                     : FrameBufferDesc{Pixels.data(), 960, 240, 160, 32, 0xFF0000, 0xFF00, 0xFF};
     SetFrameBuffer(desc);
     BuildScene(mode);
+    KeepUnchangedLines = keep;
     for (auto _ : state) {
         Bg2RefReload = Bg3RefReload = 1;
         for (uint32_t line = 0; line < 160; ++line) {
@@ -101,12 +106,17 @@ void BM_Frame(benchmark::State& state) {
     }
     state.counters["lines/s"] = benchmark::Counter(160.0 * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
+    KeepUnchangedLines = 1;
     FrameBufferDesc away = desc;
     away.Base = nullptr;
     SetFrameBuffer(away);
     MachineShutdown();
 }
 
+void BM_Frame(benchmark::State& state) { DrawFrames(state, 1); }
+void BM_FrameEveryLineDrawn(benchmark::State& state) { DrawFrames(state, 0); }
+
 BENCHMARK(BM_Frame)->ArgNames({"mode", "depth"})->ArgsProduct({{0, 1, 2, 3, 4, 5}, {16, 32}});
+BENCHMARK(BM_FrameEveryLineDrawn)->ArgNames({"mode", "depth"})->ArgsProduct({{0, 1, 2, 3, 4, 5}, {16, 32}});
 
 }  // namespace

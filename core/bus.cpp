@@ -1,5 +1,6 @@
 // The slow paths of the bus: hooked slots (split into byte calls, each offset
-// reduced into the region) and the unaligned forms of the unhooked slots.
+// reduced into the region; video and object memory take halfwords and words
+// whole) and the unaligned forms of the unhooked slots.
 #include "core/bus.h"
 
 uint16_t MemRead16Slow(uint32_t a) {
@@ -51,6 +52,7 @@ void MemWrite16Slow(uint32_t a, uint32_t v) {
     const uint32_t mask = PageTable.Mask[slot];
     const WriteHook hook = WriteHooks[slot];
     const uint32_t o = a & mask;
+    if (slot - 6u < 2u) return StoreVideoMemory(PageTable.Base[slot] + o, static_cast<uint16_t>(v));
     hook(o, static_cast<uint8_t>(v));
     hook((o + 1) & mask, static_cast<uint8_t>(v >> 8));
 }
@@ -61,6 +63,7 @@ void MemWrite32Slow(uint32_t a, uint32_t v) {
     const uint32_t mask = PageTable.Mask[slot];
     const WriteHook hook = WriteHooks[slot];
     const uint32_t o = a & mask;
+    if (slot - 6u < 2u) return StoreVideoMemory(PageTable.Base[slot] + o, v);
     hook(o, static_cast<uint8_t>(v));
     hook((o + 1) & mask, static_cast<uint8_t>(v >> 8));
     hook((o + 2) & mask, static_cast<uint8_t>(v >> 16));

@@ -27,6 +27,7 @@ uint8_t* IoRegs = nullptr;
 uint8_t* PaletteRam = nullptr;
 uint8_t* VideoRam = nullptr;
 uint8_t* OamRam = nullptr;
+uint32_t VideoMemoryGeneration = 0;
 uint8_t* CartRom = nullptr;
 uint8_t* CartHigh = nullptr;
 uint8_t* CartRam = nullptr;
@@ -47,6 +48,8 @@ void ProtectedWriteCartRom(uint32_t offset, uint8_t value) {
 
 uint8_t NullRead(uint32_t) { return 0; }
 void NullWrite(uint32_t, uint8_t) {}
+void VideoRamWrite(uint32_t offset, uint8_t value) { StoreVideoMemory(VideoRam + offset, value); }
+void OamWrite(uint32_t offset, uint8_t value) { StoreVideoMemory(OamRam + offset, value); }
 
 namespace {
 
@@ -102,6 +105,8 @@ bool MemoryAlloc() {
     ReadHooks[0x04] = IoReadByte;
     WriteHooks[0x04] = IoWriteByte;
     WriteHooks[0x05] = PaletteWriteHook;
+    WriteHooks[0x06] = VideoRamWrite;
+    WriteHooks[0x07] = OamWrite;
     for (uint32_t slot : {0x08u, 0x0Au, 0x0Cu}) WriteHooks[slot] = ProtectedWriteCartRom;
     ReadHooks[0x0D] = EepromRead;
     WriteHooks[0x0D] = EepromWrite;
@@ -136,6 +141,7 @@ void MemoryReset() {
     std::memset(PaletteRam, 0, PaletteRamSize);
     std::memset(VideoRam, 0, VideoRamSize);
     std::memset(OamRam, 0, OamRamSize);
+    VideoMemoryChanged();
     WriteHooks[0x0D] = EepromWrite;
     Store32(CartRom, SkipIntros ? SkipIntroBranch : SavedRomWord);
 }

@@ -59,6 +59,23 @@ inline constexpr int BreakpointCount = 12;
 inline constexpr uint32_t NoBreakpoint = 0xFFFFFFFF;
 extern std::array<uint32_t, BreakpointCount> BreakpointTable;
 extern int RawByteWrites;
+// Counts the changes to palette, video and object memory. Whatever changes
+// them bumps it: the bus at every width (and so the processor's block stores,
+// DMA and the system-ROM services), and the writers that fill the buffers
+// directly (reset, the RAM-clearing service, state loads, through
+// RebuildHostPalette). Results derived from these memories, such as the
+// renderer's kept lines, stay valid while it holds the value they were made at.
+extern uint32_t VideoMemoryGeneration;
+inline void VideoMemoryChanged() { ++VideoMemoryGeneration; }
+// A store into video or object memory: one that changes them bumps the
+// generation; rewriting what is there (a game copying the same sprite table
+// every frame) does not.
+template <typename T>
+inline void StoreVideoMemory(uint8_t* p, T v) {
+    if (__builtin_memcmp(p, &v, sizeof v) == 0) return;
+    __builtin_memcpy(p, &v, sizeof v);
+    VideoMemoryChanged();
+}
 
 bool MachineInit();
 void MachineReset();
@@ -73,6 +90,10 @@ void ProtectedWriteSystemRom(uint32_t offset, uint8_t value);
 void ProtectedWriteCartRom(uint32_t offset, uint8_t value);
 uint8_t NullRead(uint32_t offset);
 void NullWrite(uint32_t offset, uint8_t value);
+// Video and object memory carry write hooks so that their stores leave the
+// bus's fast path and are counted; the bus stores halfwords and words whole.
+void VideoRamWrite(uint32_t offset, uint8_t value);
+void OamWrite(uint32_t offset, uint8_t value);
 
 // Little-endian access into host buffers. The host is little-endian and the
 // emulated buffers are byte arrays, so these compile to plain loads/stores.

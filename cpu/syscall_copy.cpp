@@ -69,6 +69,7 @@ int32_t RegisterRamReset() {
     }
     if (what & 0x08) std::memset(VideoRam, 0, VideoRamSize);
     if (what & 0x10) std::memset(OamRam, 0, OamRamSize);
+    VideoMemoryChanged();
     return 1;
 }
 

@@ -32,10 +32,8 @@ void SampleLine(uint16_t* line, uint32_t x, uint32_t y, uint32_t pa, uint32_t pc
 
 void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg) {
     const bool wrap = BgControl(bg) & 0x2000;
-    ReferencePoint& ref = TiledRef[bg - 2];
-    // With wrap-around the coordinates are masked to the map, so the point
-    // keeps its 28 bits as they are.
-    UpdateReference(ref, bg, !wrap);
+    // The point was moved for this line by AdvanceReferences.
+    const ReferencePoint& ref = TiledRef[bg - 2];
     const uint32_t regs = static_cast<uint32_t>(bg - 2) * Reg::AffineStride;
     const uint32_t pa = AffineParameter(Reg::BG2PA + regs), pc = AffineParameter(Reg::BG2PC + regs);
     uint16_t* const line = BgLine[bg].data();
@@ -49,7 +47,7 @@ template <typename P>
 void DrawAffineBackground(int bg, P* out) {
     const uint32_t control = BgControl(bg);
     const int size = 128 << (control >> 14);
-    FetchLine8(size, size, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg, CurrentLine());
+    FetchLine8(size, 0, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg, CurrentLine());
     // The 240 fetched entries map straight onto the screen, whatever the size.
     ComposeBgLine(bg, 0, 256, out);
     ApplyMosaicH(out, bg);

@@ -10,13 +10,13 @@ namespace {
 
 inline constexpr uint32_t SecondPage = 0xA000;
 
-// Steps through the 240 screen pixels of the line; pixel(px, py) reads the
-// colour at a position inside the width x height picture.
+// Steps through the 240 screen pixels of the line from the point
+// AdvanceReferences set; pixel(px, py) reads the colour at a position inside
+// the width x height picture.
 template <typename Pixel>
-void SampleBitmap(ReferencePoint& ref, int width, int height, Pixel pixel) {
+void SampleBitmap(const ReferencePoint& ref, int width, int height, Pixel pixel) {
     // Bit 15 of a colour is unused; clearing it keeps it apart from the marker.
     const auto colour = [pixel](uint32_t px, uint32_t py) { return static_cast<uint16_t>(pixel(px, py) & 0x7FFF); };
-    UpdateReference(ref, 2, true);
     uint32_t x = ref.SampleX, y = ref.SampleY;
     const uint32_t pa = AffineParameter(Reg::BG2PA), pc = AffineParameter(Reg::BG2PC);
     uint16_t* const line = BgLine[2].data();

@@ -11,10 +11,13 @@ std::array<std::array<uint8_t, 3>, 512> PaletteRgbTable;
 void PaletteWriteHook(uint32_t offset, uint8_t value) {
     if (PaletteRam[offset] == value) return;
     PaletteRam[offset] = value;
+    VideoMemoryChanged();
     HostPalette[offset >> 1] = HostColour(Load16(PaletteRam + (offset & 0x3FE)));
 }
 
+// Called after palette memory, or the pixel format, changed wholesale.
 void RebuildHostPalette() {
+    VideoMemoryChanged();
     for (uint32_t i = 0; i < HostPalette.size(); ++i) HostPalette[i] = HostColour(Load16(PaletteRam + 2 * i));
 }
 

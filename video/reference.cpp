@@ -47,3 +47,33 @@ void UpdateReference(ReferencePoint& ref, int bg, bool signExtend) {
         ref.SampleBlock = block;
     }
 }
+
+LineSamples AdvanceReferences(uint32_t mode, uint32_t fetched) {
+    LineSamples samples{};
+    const auto advance = [&](ReferencePoint& ref, int bg, bool signExtend) {
+        UpdateReference(ref, bg, signExtend);
+        samples.Point[2 * (bg - 2)] = ref.SampleX;
+        samples.Point[2 * (bg - 2) + 1] = ref.SampleY;
+    };
+    // Tiled affine backgrounds keep the 28 bits of a point as they are when
+    // they wrap around, since their coordinates are masked to the map.
+    const auto tiled = [&](int bg) {
+        if (fetched & (1u << bg)) advance(TiledRef[bg - 2], bg, !(BgControl(bg) & 0x2000));
+    };
+    switch (mode) {
+    case 1: tiled(2); break;
+    case 2:
+        tiled(3);
+        tiled(2);
+        break;
+    case 3:
+    case 5:
+        if (fetched & 4) advance(Mode35Ref, 2, true);
+        break;
+    case 4:
+        if (fetched & 4) advance(Mode4Ref, 2, true);
+        break;
+    default: break;
+    }
+    return samples;
+}

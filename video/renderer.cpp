@@ -9,21 +9,6 @@ int ShowAllBg = 1, ShowBg0 = 1, ShowBg1 = 1, ShowBg2 = 1, ShowBg3 = 1, ShowObj =
 
 namespace {
 
-constexpr ChannelFormat DeriveChannel(uint32_t mask) {
-    ChannelFormat ch{mask, 0, 0, 0, 0, 1};
-    if (mask == 0) return ch;
-    while (!((mask >> ch.Shift) & 1)) ++ch.Shift;
-    while (ch.Shift + ch.Bits < 32 && ((mask >> (ch.Shift + ch.Bits)) & 1)) ++ch.Bits;
-    ch.Max = ch.Bits >= 32 ? 0xFFFFFFFF : (1u << ch.Bits) - 1;
-    ch.FromFive = ch.Shift + ch.Bits - 5;
-    ch.FiveScale = 1u << ch.FromFive;
-    return ch;
-}
-
-constexpr PixelFormatType DeriveFormat(uint32_t red, uint32_t green, uint32_t blue) {
-    return {{DeriveChannel(red), DeriveChannel(green), DeriveChannel(blue)}};
-}
-
 // The last format SetFrameBuffer derived; nothing is remembered at start-up.
 struct RememberedFormat {
     uint32_t BitsPerPixel, RedMask, GreenMask, BlueMask;
@@ -40,6 +25,7 @@ FrameBufferDesc FrameBuffer{nullptr, 0, ScreenWidth, ScreenHeight, 32, 0xFF0000,
 
 std::array<std::array<uint16_t, 512>, 4> BgLine;
 std::array<uint8_t, ScreenWidth> PixelLayer;
+bool TrackPixelLayer = true;
 std::array<uint8_t, ScreenWidth> WindowMask;
 
 bool VideoInit() {
@@ -100,29 +86,43 @@ constexpr std::array<ModeLayout, 6> Layouts{{
 
 const std::array<const int*, 4> OwnSwitches{&ShowBg0, &ShowBg1, &ShowBg2, &ShowBg3};
 
+// The backgrounds of the mode that the line fetches (bit bg): enabled and
+// shown by the switches the mode consults.
+template <int Mode>
+uint32_t FetchedBackgrounds(uint32_t dispcnt) {
+    constexpr ModeLayout layout = Layouts[Mode];
+    if (layout.AllBgSwitch && !ShowAllBg) return 0;
+    uint32_t fetched = 0;
+    for (int i = 0; i < layout.LayerCount; ++i) {
+        const int bg = layout.Layers[i].Bg;
+        if ((dispcnt & (0x100u << bg)) && (!layout.OwnSwitch || *OwnSwitches[bg])) fetched |= 1u << bg;
+    }
+    return fetched;
+}
+
 template <typename P, int Mode>
 void RenderMode() {
     constexpr ModeLayout layout = Layouts[Mode];
+    const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
+    const uint32_t fetched = FetchedBackgrounds<Mode>(dispcnt);
+    if (KeepLine(AdvanceReferences(static_cast<uint32_t>(Mode), fetched))) return;
     P* const out = OutputLine<P>();
     const uint32_t line = CurrentLine();
-    const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
     LoadLineEffects();
+    const bool sprites = (dispcnt & 0x1000) && ShowObj;
+    const bool semiTransparent = sprites && CollectLineSprites(static_cast<int>(line));
+    TrackPixelLayer = Effects.Effect == 1 || (Effects.Effect == 0 && semiTransparent);
 
     // Every mode starts from the backdrop: what no layer paints, a bitmap's
     // outside included, shows it.
     std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
-    PixelLayer.fill(BackdropLayer);
+    if (TrackPixelLayer) PixelLayer.fill(BackdropLayer);
     ComputeWindowMask(static_cast<int>(line));
 
-    const bool sprites = (dispcnt & 0x1000) && ShowObj;
-    const bool backgrounds = !layout.AllBgSwitch || ShowAllBg;
-    if (sprites) CollectLineSprites(static_cast<int>(line));
-
     for (uint32_t priority = 4; priority-- > 0;) {
-        for (int i = 0; backgrounds && i < layout.LayerCount; ++i) {
+        for (int i = 0; i < layout.LayerCount; ++i) {
             const int bg = layout.Layers[i].Bg;
-            if (!(dispcnt & (0x100u << bg)) || (BgControl(bg) & 3) != priority) continue;
-            if (layout.OwnSwitch && !*OwnSwitches[bg]) continue;
+            if (!(fetched & (1u << bg)) || (BgControl(bg) & 3) != priority) continue;
             switch (layout.Layers[i].Kind) {
             case BgKind::Text: DrawTextBackground(bg, out); break;
             case BgKind::Affine: DrawAffineBackground(bg, out); break;
@@ -158,6 +158,7 @@ void RenderLine() {
     // Without a lent buffer (a caller that draws before any back end exists)
     // there is nowhere to draw.
     if (!FrameBuffer.Base || CurrentLine() >= ScreenHeight) return;
+    CountDrawnFrames(CurrentLine());
     const int set = FrameBuffer.BitsPerPixel == 16 ? 0 : 1;
     if (IoRegs[Reg::DISPCNT] & 0x80)
         ForcedBlankRenderer[set]();

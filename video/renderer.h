@@ -31,6 +31,35 @@ struct PixelFormatType {
 };
 
 extern PixelFormatType PixelFormat;
+
+constexpr ChannelFormat DeriveChannel(uint32_t mask) {
+    ChannelFormat ch{mask, 0, 0, 0, 0, 1};
+    if (mask == 0) return ch;
+    while (!((mask >> ch.Shift) & 1)) ++ch.Shift;
+    while (ch.Shift + ch.Bits < 32 && ((mask >> (ch.Shift + ch.Bits)) & 1)) ++ch.Bits;
+    ch.Max = ch.Bits >= 32 ? 0xFFFFFFFF : (1u << ch.Bits) - 1;
+    ch.FromFive = ch.Shift + ch.Bits - 5;
+    ch.FiveScale = 1u << ch.FromFive;
+    return ch;
+}
+
+constexpr PixelFormatType DeriveFormat(uint32_t red, uint32_t green, uint32_t blue) {
+    return {{DeriveChannel(red), DeriveChannel(green), DeriveChannel(blue)}};
+}
+
+// The usual format of each depth (0x00RRGGBB, 5-6-5): the colour arithmetic
+// of the composers is instantiated for it with the format as a constant, so
+// that its masks and shifts are folded into the code; other formats go
+// through the derived descriptor.
+template <typename P>
+inline constexpr PixelFormatType StandardFormat =
+    sizeof(P) == 2 ? DeriveFormat(0xF800, 0x07E0, 0x001F) : DeriveFormat(0xFF0000, 0xFF00, 0xFF);
+template <typename P>
+bool IsStandardFormat() {
+    for (int i = 0; i < 3; ++i)
+        if (PixelFormat.Channel[i].Mask != StandardFormat<P>.Channel[i].Mask) return false;
+    return true;
+}
 extern FrameBufferDesc FrameBuffer;
 
 // Background line buffers: palette indices (text and affine backgrounds), 0
@@ -41,6 +70,10 @@ inline constexpr uint16_t BitmapTransparent = 0x8000;
 // The layer that last painted each pixel: 1-4 for BG0-BG3, 6 for the backdrop.
 inline constexpr uint8_t BackdropLayer = 6;
 extern std::array<uint8_t, ScreenWidth> PixelLayer;
+// Whether anything on the current line reads PixelLayer: alpha blending, or a
+// semi-transparent sprite (which blends over second targets when no other
+// effect is chosen). Without a reader the background composers leave it alone.
+extern bool TrackPixelLayer;
 // The layer-enable set (WININ bits) that applies at each pixel.
 extern std::array<uint8_t, ScreenWidth> WindowMask;
 // Two 4-bit pixels of one byte to two palette indices: [bank][byte] is
@@ -48,6 +81,12 @@ extern std::array<uint8_t, ScreenWidth> WindowMask;
 // transparent nibble in every bank.
 extern std::array<std::array<uint32_t, 256>, 16> NibbleTable;
 void BuildNibbleTable();
+// A tile row of eight 4-bit pixels (leftmost in the low nibble) in mirrored
+// order: bytes reversed, then the two nibbles of each byte swapped.
+inline uint32_t MirrorRow4(uint32_t row) {
+    row = __builtin_bswap32(row);
+    return ((row >> 4) & 0x0F0F0F0F) | ((row & 0x0F0F0F0F) << 4);
+}
 
 // Display register offsets read by the renderer.
 namespace Reg {
@@ -118,33 +157,71 @@ inline uint32_t ChannelOf(uint32_t q, const ChannelFormat& ch) { return (q & ch.
 // Applies f (channel format -> channel value in place) to red, green and
 // blue, written out so the per-pixel code is straight-line.
 template <typename F>
-[[gnu::always_inline]] inline uint32_t EachChannel(F f) {
-    const auto& c = PixelFormat.Channel;
+[[gnu::always_inline]] inline uint32_t EachChannel(const PixelFormatType& format, F f) {
+    const auto& c = format.Channel;
     return f(c[0]) << c[0].Shift | f(c[1]) << c[1].Shift | f(c[2]) << c[2].Shift;
 }
 
-inline uint32_t Brighten(uint32_t q) {
-    const uint32_t evy = Effects.Evy;
-    return EachChannel([=](const ChannelFormat& ch) {
+// The colour operations read the pixel format and the coefficients of the
+// line. Loops over many pixels pass local copies of both, which their stores
+// (a byte store may alias anything) cannot change, so that they stay in
+// registers instead of being read again for every pixel.
+inline uint32_t Brighten(uint32_t q, const PixelFormatType& format = PixelFormat, uint32_t evy = Effects.Evy) {
+    return EachChannel(format, [=](const ChannelFormat& ch) {
         const uint32_t c = ChannelOf(q, ch);
         return std::min(c + (((ch.Max - c) * evy) >> 4), ch.Max);
     });
 }
 
-inline uint32_t Darken(uint32_t q) {
-    const uint32_t evy = Effects.Evy;
-    return EachChannel([=](const ChannelFormat& ch) {
+inline uint32_t Darken(uint32_t q, const PixelFormatType& format = PixelFormat, uint32_t evy = Effects.Evy) {
+    return EachChannel(format, [=](const ChannelFormat& ch) {
         const uint32_t c = ChannelOf(q, ch);
         const uint32_t drop = (c * evy) >> 4;
         return drop < c ? c - drop : 0;
     });
 }
 
-inline uint32_t Blend(uint32_t top, uint32_t below) {
-    const uint32_t eva = Effects.Eva, evb = Effects.Evb;
-    return EachChannel([=](const ChannelFormat& ch) {
+inline uint32_t Blend(uint32_t top, uint32_t below, const PixelFormatType& format = PixelFormat,
+                      uint32_t eva = Effects.Eva, uint32_t evb = Effects.Evb) {
+    return EachChannel(format, [=](const ChannelFormat& ch) {
         return std::min(((ChannelOf(below, ch) * evb) >> 4) + ((ChannelOf(top, ch) * eva) >> 4), ch.Max);
     });
+}
+
+// Blend for the usual formats, all channels at once: red and blue share one
+// multiplication (16 bits apart in 0x00RRGGBB, 11 in 5-6-5, room enough for
+// each product), green has its own. Each term is rounded down as the
+// channel-wise form does, then each sum is clamped to its maximum.
+inline uint32_t BlendXrgb8888(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    uint32_t rb = ((((below & 0xFF00FF) * evb) >> 4) & 0x01FF01FF) + ((((top & 0xFF00FF) * eva) >> 4) & 0x01FF01FF);
+    const uint32_t g = ((((below & 0xFF00) * evb) >> 4) & 0x1FF00) + ((((top & 0xFF00) * eva) >> 4) & 0x1FF00);
+    const uint32_t over = (rb >> 8) & 0x00030003;  // a lane above 255
+    rb = (rb | ((over | over >> 1) & 0x00010001) * 0xFF) & 0x00FF00FF;
+    return rb | std::min(g, 0xFF00u);
+}
+
+inline uint32_t BlendRgb565(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    const uint32_t rb = ((((below & 0xF81F) * evb) >> 4) & 0x1F83F) + ((((top & 0xF81F) * eva) >> 4) & 0x1F83F);
+    const uint32_t g = ((((below & 0x07E0) * evb) >> 4) & 0xFE0) + ((((top & 0x07E0) * eva) >> 4) & 0xFE0);
+    return std::min(rb >> 11, 31u) << 11 | std::min(g, 0x07E0u) | std::min(rb & 0x7F, 31u);
+}
+
+// Blend for pixel type P: with Standard, the all-channel form of the usual
+// format of the depth; otherwise the channel-wise form through the derived
+// descriptor.
+template <typename P, bool Standard>
+[[gnu::always_inline]] inline uint32_t BlendIn(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    if constexpr (!Standard) return Blend(top, below, PixelFormat, eva, evb);
+    else if constexpr (sizeof(P) == 4) return BlendXrgb8888(top, below, eva, evb);
+    else return BlendRgb565(top, below, eva, evb);
+}
+
+// The format the colour arithmetic of pixel type P uses: the usual one as a
+// constant (Standard) or the derived one.
+template <typename P, bool Standard>
+[[gnu::always_inline]] inline const PixelFormatType& ArithmeticFormat() {
+    if constexpr (Standard) return StandardFormat<P>;
+    else return PixelFormat;
 }
 
 // The backdrop colour of the line, brightened or darkened when it is a first target.
@@ -152,13 +229,21 @@ uint32_t BackdropColour();
 
 // Sprite colour functions: (sprite colour, screen column, colour in the line)
 // -> colour. One is chosen per sprite and the sprite's pixel loop is
-// instantiated for it, so the loop carries no effect test.
+// instantiated for it, so the loop carries no effect test. Those that do
+// colour arithmetic are instantiated for the usual format of the depth as a
+// constant (Standard) and for the derived one.
 using ObjColourFn = uint32_t (*)(uint32_t s, int x, uint32_t d);
 inline uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
-inline uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s); }
-inline uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s); }
-inline uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) { return IsSecondTarget(x) ? Blend(s, d) : s; }
-inline uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return Blend(s, d); }
+template <typename P, bool Standard>
+uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s, ArithmeticFormat<P, Standard>()); }
+template <typename P, bool Standard>
+uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s, ArithmeticFormat<P, Standard>()); }
+template <typename P, bool Standard>
+uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) {
+    return IsSecondTarget(x) ? BlendIn<P, Standard>(s, d, Effects.Eva, Effects.Evb) : s;
+}
+template <typename P, bool Standard>
+uint32_t ObjBlend(uint32_t s, int, uint32_t d) { return BlendIn<P, Standard>(s, d, Effects.Eva, Effects.Evb); }
 
 // Keep stands for the function that returns the colour already in the line:
 // such a sprite changes no pixel, so it is not drawn at all.
@@ -191,8 +276,9 @@ void ComposeBitmapLine(P* out);
 template <typename P>
 void ApplyMosaicH(P* out, int bg);
 // Sprites: the entries covering a line are collected once, before the
-// line's priority passes draw them.
-void CollectLineSprites(int line);
+// line's priority passes draw them. True when a semi-transparent one is among
+// them.
+bool CollectLineSprites(int line);
 template <typename P>
 void DrawSprites(int priority, P* out);
 
@@ -204,8 +290,11 @@ void DrawAffineBackground(int bg, P* out);
 template <typename P>
 void DrawBitmapBackground(uint32_t mode, P* out);
 
-void FetchLine4(int width, int height, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
-void FetchLine8(int width, int height, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
+// Text backgrounds: the visible tiles of map line y, from the one holding
+// screen pixel 0 at horizontal offset scroll; FetchLine8 hands the affine
+// backgrounds (width their size, scroll 0) to FetchAffineLine.
+void FetchLine4(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
+void FetchLine8(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
 void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg);
 void FetchBitmapLine(int width, int height, uint32_t page);
 void FetchMode4Line(uint32_t page);
@@ -237,3 +326,21 @@ extern ReferencePoint Mode35Ref;    // shared by modes 3 and 5
 // Moves (or reloads) ref for background bg (2 or 3) before a fetch, and sets
 // the point the line is sampled at.
 void UpdateReference(ReferencePoint& ref, int bg, bool signExtend);
+
+// The points BG2 and BG3 are sampled at on this line (X, Y each), zero for a
+// background the line does not fetch.
+struct LineSamples {
+    std::array<uint32_t, 4> Point;
+};
+// Moves the reference points of the affine or bitmap backgrounds of the mode
+// that the line fetches (bit bg of fetched set), whether the line is then
+// drawn or kept, and returns the points it is sampled at.
+LineSamples AdvanceReferences(uint32_t mode, uint32_t fetched);
+
+// ---- Kept lines ------------------------------------------------------------------
+
+// Tells the kept lines which line is drawn, every line, so that they know
+// where a frame begins.
+void CountDrawnFrames(uint32_t line);
+// True when the current line may keep its pixels; records its inputs either way.
+bool KeepLine(const LineSamples& samples);

@@ -58,11 +58,39 @@ template <bool Colours256>
     return Load32(VideoRam + ((tiles.Base + k * 32 + (ty & 7) * 4) & 0x1FFFC));
 }
 
-// Texels are taken from the tile row loaded for the current tile column; the
-// row is loaded again only when the column moves to another tile. With
-// Mosaic, each block of columns repeats the texel of its first column.
-template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
+// Without mosaic a regular sprite is drawn a tile row at a time: the row of
+// the tile under each group of eight box columns is loaded once (mirrored
+// when the sprite is flipped, so that box column c always shows texel c AND 7
+// of it, box and tiles being aligned to eight columns), and an empty row
+// skips its columns.
+template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
+    constexpr uint32_t Bits = Colours256 ? 8 : 4;
+    constexpr uint64_t TexelMask = (1u << Bits) - 1;
+    const bool hflip = attr1 & 0x1000;
+    const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
+    for (int c = span.First, x = span.Screen; c < span.End;) {
+        const int tileEnd = std::min((c | 7) + 1, span.End);
+        const uint32_t tileX = static_cast<uint32_t>(hflip ? span.w - 1 - c : c) >> 3;
+        uint64_t row = ObjTileRow<Colours256>(tiles, tileX, ty);
+        if (hflip) row = Colours256 ? __builtin_bswap64(row) : MirrorRow4(static_cast<uint32_t>(row));
+        if (row == 0) {
+            x += tileEnd - c;
+            c = tileEnd;
+            continue;
+        }
+        for (; c < tileEnd; ++c, ++x) {
+            const uint32_t v = static_cast<uint32_t>((row >> ((c & 7) * Bits)) & TexelMask);
+            if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
+        }
+    }
+}
+
+// With mosaic each block of columns repeats the texel of its first column,
+// taken from the tile row loaded for that texel's tile column (loaded again
+// only when the column moves to another tile).
+template <typename P, bool Colours256, ObjColourFn Colour>
+void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
     constexpr uint32_t Bits = Colours256 ? 8 : 4;
     constexpr uint64_t TexelMask = (1u << Bits) - 1;
     const bool hflip = attr1 & 0x1000;
@@ -71,11 +99,7 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
     uint64_t row = 0;
     int shown = span.First;  // the box column whose texel the block shows
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
-        if constexpr (Mosaic) {
-            if (x % span.MosaicWidth == 0) shown = c;
-        } else {
-            shown = c;
-        }
+        if (x % span.MosaicWidth == 0) shown = c;
         const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - shown : shown);
         if ((tx >> 3) != rowTile) {
             rowTile = tx >> 3;
@@ -113,8 +137,10 @@ template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
 void DrawObjShape(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1, P* out) {
     if (attr0 & 0x100)
         DrawAffine<P, Colours256, Colour, Mosaic>(span, tiles, (attr1 >> 9) & 31, out);
+    else if constexpr (Mosaic)
+        DrawRegularMosaic<P, Colours256, Colour>(span, tiles, attr1, out);
     else
-        DrawRegular<P, Colours256, Colour, Mosaic>(span, tiles, attr1, out);
+        DrawRegular<P, Colours256, Colour>(span, tiles, attr1, out);
 }
 
 template <typename P, bool Colours256, ObjColourFn Colour>
@@ -125,17 +151,28 @@ void DrawObj(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_
         DrawObjShape<P, Colours256, Colour, false>(span, tiles, attr0, attr1, out);
 }
 
-template <typename P, bool Colours256>
-void DrawObjWith(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
-                 P* out) {
+template <typename P, bool Colours256, bool Standard>
+void DrawObjIn(ObjColour colour, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0, uint32_t attr1,
+               P* out) {
     switch (colour) {
     case ObjColour::Plain: DrawObj<P, Colours256, ObjPlain>(span, tiles, attr0, attr1, out); break;
     case ObjColour::Keep: break;
-    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::BlendIfTarget: DrawObj<P, Colours256, ObjBlendIfTarget>(span, tiles, attr0, attr1, out); break;
-    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Brighten: DrawObj<P, Colours256, ObjBrighten<P, Standard>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::Darken: DrawObj<P, Colours256, ObjDarken<P, Standard>>(span, tiles, attr0, attr1, out); break;
+    case ObjColour::BlendIfTarget:
+        DrawObj<P, Colours256, ObjBlendIfTarget<P, Standard>>(span, tiles, attr0, attr1, out);
+        break;
+    case ObjColour::Blend: DrawObj<P, Colours256, ObjBlend<P, Standard>>(span, tiles, attr0, attr1, out); break;
     }
+}
+
+template <typename P, bool Colours256>
+void DrawObjWith(ObjColour colour, bool standardFormat, const ObjSpan& span, const ObjTiles& tiles, uint32_t attr0,
+                 uint32_t attr1, P* out) {
+    if (standardFormat)
+        DrawObjIn<P, Colours256, true>(colour, span, tiles, attr0, attr1, out);
+    else
+        DrawObjIn<P, Colours256, false>(colour, span, tiles, attr0, attr1, out);
 }
 
 // The entries that cover the line being drawn, by priority, in drawing order
@@ -171,7 +208,8 @@ namespace {
 // The entries that can appear on screen at all, in drawing order, with their
 // vertical placement: decoded from the attributes when object memory differs
 // from the copy they were decoded from (in most frames once, after the
-// game's update in the vertical blank). A sprite whose Y is 160 or more enters
+// game's update in the vertical blank). Object memory is compared with the
+// copy only after the video memory generation moved, not on every line. A sprite whose Y is 160 or more enters
 // from the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
 // wholly above or below the screen are left out.
 struct OamCandidate {
@@ -180,10 +218,12 @@ struct OamCandidate {
     uint8_t Entry;
     uint8_t Priority;
     bool Mosaic;
+    bool SemiTransparent;
 };
 struct OamLayout {
     std::array<uint8_t, OamRamSize> Copy;
     bool Decoded = false;
+    uint32_t CheckedGeneration = 0;  // the generation object memory was last compared at
     int Count = 0;
     std::array<OamCandidate, 128> Candidates;
 };
@@ -202,15 +242,20 @@ void DecodeOamLayout() {
         if (height == 0 || top >= ScreenHeight || top + height <= 0) continue;
         Layout.Candidates[Layout.Count++] = {static_cast<int16_t>(top), static_cast<uint8_t>(height),
                                              static_cast<uint8_t>(i),
-                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3), HasMosaic(attr0)};
+                                             static_cast<uint8_t>((Load16(attrs + 4) >> 10) & 3), HasMosaic(attr0),
+                                             ((attr0 >> 10) & 3) == 1};
     }
 }
 
 }  // namespace
 
-void CollectLineSprites(int line) {
-    if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
+bool CollectLineSprites(int line) {
+    if (!Layout.Decoded || Layout.CheckedGeneration != VideoMemoryGeneration) {
+        if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
+        Layout.CheckedGeneration = VideoMemoryGeneration;
+    }
     for (PrioritySprites& p : LineSprites) p.Count = 0;
+    bool semiTransparent = false;
     const int mosaicLine = static_cast<int>(MosaicBlockStart(static_cast<uint32_t>(line), ObjMosaicHeight()));
     for (int n = 0; n < Layout.Count; ++n) {
         const OamCandidate& c = Layout.Candidates[n];
@@ -219,7 +264,9 @@ void CollectLineSprites(int line) {
         if (c.Mosaic) row = std::max(mosaicLine - c.Top, 0);
         PrioritySprites& p = LineSprites[c.Priority];
         p.Sprites[p.Count++] = {c.Entry, static_cast<uint8_t>(row)};
+        semiTransparent |= c.SemiTransparent;
     }
+    return semiTransparent;
 }
 
 template <typename P>
@@ -228,6 +275,7 @@ void DrawSprites(int priority, P* out) {
     const bool oneDimensional = dispcnt & 0x40;
     const bool bitmapMode = (dispcnt & 7) >= 3;
     const int mosaicWidth = static_cast<int>(ObjMosaicWidth()) + 1;
+    const bool standardFormat = IsStandardFormat<P>();
     const PrioritySprites& list = LineSprites[priority];
     for (int n = 0; n < list.Count; ++n) {
         const uint8_t* attrs = OamRam + 8 * list.Sprites[n].Entry;
@@ -265,10 +313,10 @@ void DrawSprites(int priority, P* out) {
                                                                      : 32u};
         if (colours256) {
             span.Palette = HostPalette.data() + 256;
-            DrawObjWith<P, true>(colour, span, tiles, attr0, attr1, out);
+            DrawObjWith<P, true>(colour, standardFormat, span, tiles, attr0, attr1, out);
         } else {
             span.Palette = HostPalette.data() + 256 + 16 * (attr2 >> 12);
-            DrawObjWith<P, false>(colour, span, tiles, attr0, attr1, out);
+            DrawObjWith<P, false>(colour, standardFormat, span, tiles, attr0, attr1, out);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Text backgrounds: maps of 8 x 8 tiles in 16 or 256 colours, 256 or 512
-// pixels wide and high. A line is fetched over the whole width of the map,
-// starting at map column 0; the horizontal scroll is applied by the composer.
+// pixels wide and high. A line fetches only the tiles the screen shows,
+// from the one holding the first visible pixel; the composer starts at that
+// pixel's place within its tile.
 #include "video/renderer.h"
 
 std::array<std::array<uint32_t, 256>, 16> NibbleTable;
@@ -17,16 +18,24 @@ void BuildNibbleTable() {
 
 namespace {
 
-// Calls tile(map entry, first line-buffer entry) for each map entry of
-// background line y, left to right; columns 32-63 of a 512-wide map come from
-// the next screen block.
+// The map entries that cover the screen: from the tile column holding the
+// first visible pixel, 31 columns (a scroll within the tile shows parts of
+// 31), wrapping at the width of the map.
+inline constexpr int VisibleTiles = ScreenWidth / 8 + 1;
+
+// Calls tile(map entry, first line-buffer entry) for each visible map entry
+// of background line y, left to right; columns 32-63 of a 512-wide map come
+// from the next screen block.
 template <typename Tile>
-[[gnu::always_inline]] inline void WalkMap(int width, uint32_t screenBase, uint32_t y, Tile tile) {
-    const uint32_t row = (y >> 3) * 64;
-    int k = 0;
-    for (uint32_t block = 0; k < width; ++block) {
-        uint32_t a = screenBase + block * 0x800 + row;
-        for (int i = 0; i < 32; ++i, a += 2, k += 8) tile(Load16(VideoRam + (a & 0x1FFFE)), k);
+[[gnu::always_inline]] inline void WalkMap(int width, int scroll, uint32_t screenBase, uint32_t y, Tile tile) {
+    // The highest map address is below 0x11000, inside video memory.
+    const uint8_t* const row = VideoRam + screenBase + (y >> 3) * 64;
+    const uint32_t columns = static_cast<uint32_t>(width / 8) - 1;
+    uint32_t column = static_cast<uint32_t>(scroll) >> 3;
+    // Runs of consecutive entries within one screen block.
+    for (int k = 0; k < VisibleTiles * 8; column = ((column | 31) + 1) & columns) {
+        const uint8_t* const block = row + (column >> 5) * 0x800;
+        for (uint32_t c = column & 31; c < 32 && k < VisibleTiles * 8; ++c, k += 8) tile(Load16(block + 2 * c), k);
     }
 }
 
@@ -38,20 +47,17 @@ template <typename Tile>
 // entries in runs (an empty sky, a floor), and an entry equal to the one
 // before it yields the same pixels on this line, so those are stored again
 // without another look-up.
-void FetchLine4(int width, int, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
+void FetchLine4(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
     uint16_t* const line = BgLine[bg].data();
     const uint32_t r = y & 7;
     uint32_t lastEntry = ~0u;
     uint64_t left = 0, right = 0;
-    WalkMap(width, screenBase, y, [&](uint32_t entry, int k) {
+    WalkMap(width, scroll, screenBase, y, [&](uint32_t entry, int k) {
         if (entry != lastEntry) {
             lastEntry = entry;
             const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
             uint32_t bytes = Load32(VideoRam + ((charBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
-            if (entry & 0x400) {
-                bytes = __builtin_bswap32(bytes);
-                bytes = ((bytes >> 4) & 0x0F0F0F0F) | ((bytes & 0x0F0F0F0F) << 4);
-            }
+            if (entry & 0x400) bytes = MirrorRow4(bytes);
             const auto& pairs = NibbleTable[entry >> 12];
             left = pairs[bytes & 0xFF] | uint64_t{pairs[(bytes >> 8) & 0xFF]} << 32;
             right = pairs[(bytes >> 16) & 0xFF] | uint64_t{pairs[bytes >> 24]} << 32;
@@ -61,7 +67,7 @@ void FetchLine4(int width, int, uint32_t charBase, uint32_t screenBase, int bg, 
     });
 }
 
-void FetchLine8(int width, int, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
+void FetchLine8(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
     const uint32_t mode = DisplayMode();
     if ((mode == 1 && bg == 2) || (mode == 2 && bg >= 2)) {
         FetchAffineLine(width, charBase, screenBase, bg);
@@ -72,7 +78,7 @@ void FetchLine8(int width, int, uint32_t charBase, uint32_t screenBase, int bg, 
     // As in FetchLine4, a repeated map entry stores the pixels of the one before.
     uint32_t lastEntry = ~0u;
     std::array<uint16_t, 8> pixels{};
-    WalkMap(width, screenBase, y, [&](uint32_t entry, int k) {
+    WalkMap(width, scroll, screenBase, y, [&](uint32_t entry, int k) {
         if (entry != lastEntry) {
             lastEntry = entry;
             const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
@@ -101,10 +107,11 @@ void DrawTextBackground(int bg, P* out) {
     if (control & 0x40) y = MosaicBlockStart(y, MosaicHeight());
     const uint32_t charBase = ((control >> 2) & 3) * 0x4000;
     if (control & 0x80)
-        FetchLine8(width, height, charBase, screenBase, bg, y);
+        FetchLine8(width, scroll, charBase, screenBase, bg, y);
     else
-        FetchLine4(width, height, charBase, screenBase, bg, y);
-    ComposeBgLine(bg, scroll, width, out);
+        FetchLine4(width, scroll, charBase, screenBase, bg, y);
+    // The fetched tiles start at the tile holding the first visible pixel.
+    ComposeBgLine(bg, scroll & 7, 256, out);
     ApplyMosaicH(out, bg);
 }
 

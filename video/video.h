@@ -32,8 +32,12 @@ bool VideoInit();
 void VideoReset();
 void VideoShutdown();
 void SetFrameBuffer(const FrameBufferDesc& desc);
-// Draws the line named by VCOUNT into the lent frame buffer.
+// Draws the line named by VCOUNT into the lent frame buffer. A line whose
+// inputs are those it was drawn with in the previous frame, into the same
+// buffer, keeps its pixels unless KeepUnchangedLines is 0 (which draws every
+// line, for comparisons).
 void RenderLine();
+extern int KeepUnchangedLines;
 
 // Palette RAM's byte write hook: stores the byte and converts the changed colour.
 void PaletteWriteHook(uint32_t offset, uint8_t value);

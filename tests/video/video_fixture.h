@@ -78,7 +78,11 @@ protected:
     static void Vram8(uint32_t address, uint8_t v) { VideoRam[address & 0x1FFFF] = v; }
     static void Vram16(uint32_t address, uint16_t v) { Store16(VideoRam + (address & 0x1FFFE), v); }
 
+    // The tests write the memories straight into their buffers, as a debugger
+    // does, and say so before each line, so that no line is kept from a frame
+    // before.
     static void Render(uint32_t line) {
+        VideoMemoryChanged();
         IoRegs[6] = static_cast<uint8_t>(line);
         RenderLine();
     }

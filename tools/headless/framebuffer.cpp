@@ -28,6 +28,10 @@ bool ParseDepth(Runner&, char** args) {
 WG_RUNNER_OPTION(RunnerGroup::PicturesAndSound, "--depth", "16|32",
                  "pixel depth of the frame buffer (default 32, 0x00RRGGBB; 16 is 5-6-5)", ParseDepth);
 
+WG_RUNNER_OPTION(RunnerGroup::PicturesAndSound, "--draw-every-line", "",
+                 "draw every line, also those unchanged since the frame before (for comparisons)",
+                 [](Runner&, char**) { return !(KeepUnchangedLines = 0); });
+
 WG_RUNNER_SETUP([](Runner& runner) {
     Pixels.assign(static_cast<size_t>(Desc.Pitch) * ScreenHeight, 0);
     Desc.Base = Pixels.data();
