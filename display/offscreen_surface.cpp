@@ -6,6 +6,7 @@ void OpenSurface(OffscreenSurface& s, int width, int height, bool scanline) {
     s.Scanline = scanline;
     s.Rows = scanline ? 2 * height : height;
     s.Pixels.assign(static_cast<size_t>(width) * s.Rows, 0);
+    ForgetKeptLines();
     s.Desc = {nullptr, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 16, 0xF800, 0x07E0, 0x001F};
     s.Open = true;
 }
@@ -36,6 +37,7 @@ bool TakeBackSurface(OffscreenSurface& s) {
 bool ClearSurface(OffscreenSurface& s) {
     if (!s.Open) return false;
     std::fill(s.Pixels.begin(), s.Pixels.end(), uint16_t{0});
+    ForgetKeptLines();
     return true;
 }
 

@@ -17,6 +17,7 @@ bool IsOpen = false;
 
 bool Open(int width, int height, int) {
     Pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    ForgetKeptLines();
     Desc = {nullptr, width * 4, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 32, 0xFF0000, 0xFF00, 0xFF};
     IsOpen = true;
     return true;
@@ -40,6 +41,7 @@ bool Clear() {
     if (!IsOpen) return false;
     BeginFrame();
     std::memset(Pixels.data(), 0, Pixels.size());
+    ForgetKeptLines();
     EndFrame();
     return true;
 }

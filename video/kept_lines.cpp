@@ -42,6 +42,10 @@ uint32_t LastLine = ScreenHeight;
 
 }  // namespace
 
+void ForgetKeptLines() {
+    for (KeptLine& kept : Kept) kept.Valid = false;
+}
+
 void CountDrawnFrames(uint32_t line) {
     if (line <= LastLine) ++Frame;
     LastLine = line;

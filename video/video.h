@@ -38,6 +38,10 @@ void SetFrameBuffer(const FrameBufferDesc& desc);
 // line, for comparisons).
 void RenderLine();
 extern int KeepUnchangedLines;
+// The frame buffer's pixels were changed or replaced outside the renderer (a
+// back end cleared its buffer or made a new one, perhaps at the same
+// address): the next frame draws every line.
+void ForgetKeptLines();
 
 // Palette RAM's byte write hook: stores the byte and converts the changed colour.
 void PaletteWriteHook(uint32_t offset, uint8_t value);

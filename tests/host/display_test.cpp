@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/bus.h"
+#include "core/scheduler.h"
 #include "support/window_fixture.h"
 #include "video/video.h"
 
@@ -95,6 +97,36 @@ TEST_F(Display, WindowBackEndLendsAThirtyTwoBitTopDownBufferAndPresentsIt) {
     EXPECT_EQ(pixels[0], 0u);
     CloseFrameBufferDriver();
     EXPECT_FALSE(CurrentDriver.BeginFrame());
+}
+
+// A cleared or new buffer is drawn whole by the next frame, even where the
+// machine's picture has not changed since the lines were last drawn.
+TEST_F(Display, TheFrameAfterAClearDrawsThePictureAgain) {
+    MemWrite16(0x05000000, 0x001F);  // backdrop red
+    MemWrite16(0x04000000, 0x0000);  // mode 0, nothing forced blank
+    const auto frame = [] {
+        ASSERT_TRUE(CurrentDriver.BeginFrame());
+        RunFrame(true);
+        ASSERT_TRUE(CurrentDriver.EndFrame());
+        ASSERT_TRUE(CurrentDriver.Present(0, 0, 240, 160));
+    };
+    const auto firstPixel = [this] {
+        uint32_t value = 0;
+        std::memcpy(&value, Fake->Picture.Pixels, Fake->Picture.Layout == PixelLayout::Rgb32 ? 4 : 2);
+        return value;
+    };
+    for (int id : {0, 1, 0}) {
+        SelectFrameBufferDriver(id, 0);
+        frame();
+        frame();
+        const uint32_t red = firstPixel();
+        EXPECT_NE(red, 0u) << "back end " << id;
+        ASSERT_TRUE(CurrentDriver.Clear());
+        EXPECT_EQ(firstPixel(), 0u);
+        frame();
+        EXPECT_EQ(firstPixel(), red) << "back end " << id;
+    }
+    CloseFrameBufferDriver();
 }
 
 }  // namespace

@@ -228,6 +228,17 @@ TEST_F(KeptLines, AnUnchangedFrameKeepsItsPicture) {
                              first.size() - ScreenWidth * 4));
 }
 
+// A back end that cleared or replaced its buffer says so, and the next frame
+// draws every line again.
+TEST_F(KeptLines, AForgottenBufferIsDrawnAgain) {
+    DrawFrame();
+    const std::vector<uint8_t> first = Pixels;
+    std::fill(Pixels.begin(), Pixels.end(), 0);
+    ForgetKeptLines();
+    DrawFrame();
+    EXPECT_EQ(first, Pixels);
+}
+
 // A line is kept only from the frame right before: after a forced-blank
 // frame (white, not recorded) the same inputs draw again.
 TEST_F(KeptLines, ALineNotDrawnInThePreviousFrameIsDrawn) {
