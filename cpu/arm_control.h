@@ -131,8 +131,8 @@ template <uint32_t B>
     L.Jump(L.Pc + 8 + offset * 4);
     if constexpr (!(B & 0x10)) {
         const uint32_t length = ~offset;  // instructions from the target to the branch
-        if (length - 1 < MaxIdleLoopLength) [[unlikely]]
-            L.Remaining = PassIdleLoop(from, op, length, false, L.Remaining, L.Cost);
+        if (from != IdleLoopLastRefused && length - 1 < MaxIdleLoopLength) [[unlikely]]
+            L.Remaining = PassIdleLoop(from, op, length, L.Remaining, L.Cost);
     }
     return true;
 }

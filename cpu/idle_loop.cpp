@@ -19,17 +19,37 @@
 
 int CpuFastPaths = 1;
 uint32_t IdleLoopKey = NoIdleLoop;
-std::array<IdleLoopRefusal, 256> IdleLoopRefusals;
+uint32_t IdleLoopLastRefused = NoIdleLoop;
 
 namespace {
+
+// Loops found to move (their registers change two iterations in a row) or to
+// do more than wait, by branch key, not looked at again while the branch
+// stays the same instruction. A stale entry only costs a missed shortcut.
+struct IdleLoopRefusal {
+    uint32_t Key = NoIdleLoop;
+    uint32_t Opcode = 0;
+};
+std::array<IdleLoopRefusal, 256> IdleLoopRefusals;
+
+IdleLoopRefusal& IdleLoopRefusalFor(uint32_t key) { return IdleLoopRefusals[(key >> 1) & 0xFF]; }
 
 struct IdleIteration {
     int32_t Remaining;  // the budget left when the branch was taken
     uint8_t Depth;      // NestDepth then
     std::array<uint32_t, 16> R;
     uint32_t Cpsr;
+    bool Moved;  // recorded after an iteration that changed the registers
 };
 IdleIteration Last;
+
+void Record(int32_t remaining, bool moved) {
+    Last.Remaining = remaining;
+    Last.Depth = NestDepth;
+    Last.R = CpuState.R;
+    Last.Cpsr = CpuState.Cpsr;
+    Last.Moved = moved;
+}
 
 constexpr uint32_t IoSlot = 0x04;
 
@@ -169,30 +189,43 @@ bool BodyWaits(uint32_t branchPc, uint32_t length, bool thumb) {
 
 }  // namespace
 
-int32_t PassIdleLoopSlow(uint32_t key, uint32_t opcode, uint32_t length, int32_t remaining, int32_t cost) {
+int32_t PassIdleLoop(uint32_t key, uint32_t opcode, uint32_t length, int32_t remaining, int32_t cost) {
     const bool thumb = key & 1;
     const uint32_t branchPc = key & ~1u;
     const int32_t iteration = static_cast<int32_t>(length) * cost;
     if (IdleLoopKey == key && Last.Depth == NestDepth && Last.Remaining - iteration == remaining) {
-        IdleLoopForget();
         if (Last.R == CpuState.R && Last.Cpsr == CpuState.Cpsr) {
             // Every iteration that ends with budget left is the same one.
+            IdleLoopForget();
             if (remaining > iteration) remaining -= (remaining - 1) / iteration * iteration;
             return remaining;
         }
-        IdleLoopRefusalFor(key) = {key, opcode};
+        // The first iteration of a call may start from registers loaded in
+        // the budget before (a poll of VCOUNT), so a loop is refused only
+        // when a second iteration in a row has moved. The body is the one
+        // checked: it ran straight through and stored nothing.
+        if (Last.Moved) {
+            IdleLoopForget();
+            IdleLoopRefusalFor(key) = {key, opcode};
+            IdleLoopLastRefused = key;
+            return remaining;
+        }
+        Record(remaining, true);
         return remaining;
     }
     if (!CpuFastPaths) return remaining;
+    const IdleLoopRefusal& refusal = IdleLoopRefusalFor(key);
+    if (refusal.Key == key && refusal.Opcode == opcode) {
+        IdleLoopLastRefused = key;
+        return remaining;
+    }
     if (!thumb && (branchPc & 2)) return remaining;  // halfword-aligned ARM code keeps the plain path
     if (!BodyWaits(branchPc, length, thumb)) {
         IdleLoopRefusalFor(key) = {key, opcode};
+        IdleLoopLastRefused = key;
         return remaining;
     }
     IdleLoopKey = key;
-    Last.Remaining = remaining;
-    Last.Depth = NestDepth;
-    Last.R = CpuState.R;
-    Last.Cpsr = CpuState.Cpsr;
+    Record(remaining, false);
     return remaining;
 }

@@ -9,7 +9,6 @@
 // budget may end inside, still run instruction by instruction.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 // The processor's shortcuts that must not change behaviour (1: used). The
@@ -28,30 +27,13 @@ extern uint32_t IdleLoopKey;
 // call, so an iteration is only ever compared with the one just before it.
 inline void IdleLoopForget() { IdleLoopKey = NoIdleLoop; }
 
-// Loops found to move (their registers change) or to do more than wait,
-// by branch key, not looked at again while the branch stays the same
-// instruction. A stale entry only costs a missed shortcut.
-struct IdleLoopRefusal {
-    uint32_t Key = NoIdleLoop;
-    uint32_t Opcode = 0;
-};
-extern std::array<IdleLoopRefusal, 256> IdleLoopRefusals;
+// The key of the loop refused last (see idle_loop.cpp): a refused loop that
+// goes on running meets only this comparison.
+extern uint32_t IdleLoopLastRefused;
 
-inline IdleLoopRefusal& IdleLoopRefusalFor(uint32_t key) { return IdleLoopRefusals[(key >> 1) & 0xFF]; }
-
-// Called after a taken backward branch (opcode) at branchPc closing a loop of
-// length instructions (1 to MaxIdleLoopLength), each costing cost cycles, in
-// the given instruction set; remaining is the budget left before the
-// branch's own cost. Returns the budget left once the iterations that are
-// sure to repeat are taken off.
-int32_t PassIdleLoopSlow(uint32_t key, uint32_t opcode, uint32_t length, int32_t remaining, int32_t cost);
-
-// The interpreters' entry: a refused loop costs one table look-up.
-[[gnu::always_inline]] inline int32_t PassIdleLoop(uint32_t branchPc, uint32_t opcode, uint32_t length, bool thumb,
-                                                   int32_t remaining, int32_t cost) {
-    const uint32_t key = branchPc | (thumb ? 1u : 0u);
-    const IdleLoopRefusal& refusal = IdleLoopRefusalFor(key);
-    if (refusal.Key == key && refusal.Opcode == opcode) [[likely]]
-        return remaining;
-    return PassIdleLoopSlow(key, opcode, length, remaining, cost);
-}
+// Called after a taken backward branch (opcode) at a branch whose key (its
+// address, bit 0 set for THUMB) is not IdleLoopLastRefused, closing a loop
+// of length instructions (1 to MaxIdleLoopLength), each costing cost cycles;
+// remaining is the budget left before the branch's own cost. Returns the
+// budget left once the iterations that are sure to repeat are taken off.
+int32_t PassIdleLoop(uint32_t key, uint32_t opcode, uint32_t length, int32_t remaining, int32_t cost);

@@ -51,9 +51,11 @@ template <uint32_t H>
 inline constexpr bool ThumbClosesLoops = H >= 0xD0 && H < 0xDE;
 
 int32_t PassBackward(uint32_t pc, uint32_t op, int32_t step, int32_t remaining, int32_t cost) {
+    const uint32_t key = pc | 1;
     const uint32_t length = static_cast<uint32_t>(-step) / 2 + 1;
-    if (length > MaxIdleLoopLength) return remaining;
-    return PassIdleLoop(pc, op, length, true, remaining, cost);
+    if (key == IdleLoopLastRefused || length > MaxIdleLoopLength) [[likely]]
+        return remaining;
+    return PassIdleLoop(key, op, length, remaining, cost);
 }
 
 }  // namespace
