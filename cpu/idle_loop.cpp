@@ -54,12 +54,14 @@ void Record(int32_t remaining, bool moved) {
 constexpr uint32_t IoSlot = 0x04;
 
 // A load without read side effects: no hooked region other than I/O, and in
-// I/O none of the timer registers, whose counters are read live.
+// I/O nothing that may reach the timer registers, whose counters are read
+// live (a halfword at 0xFF takes its upper byte from 0x100; the margin
+// covers every width and alignment).
 bool PureLoad(uint32_t a) {
     const uint32_t slot = a >> 24;
     if (slot == IoSlot) {
-        const uint32_t o = a & PageTable.Mask[slot] & ~3u;
-        return o + 4 <= 0x100 || o >= 0x110;
+        const uint32_t o = a & PageTable.Mask[slot];
+        return o < 0xF8 || o >= 0x110;
     }
     return ReadHooks[slot] == nullptr;
 }
@@ -188,6 +190,12 @@ bool BodyWaits(uint32_t branchPc, uint32_t length, bool thumb) {
 }
 
 }  // namespace
+
+void IdleLoopReset() {
+    IdleLoopForget();
+    IdleLoopLastRefused = NoIdleLoop;
+    IdleLoopRefusals.fill({});
+}
 
 int32_t PassIdleLoop(uint32_t key, uint32_t opcode, uint32_t length, int32_t remaining, int32_t cost) {
     const bool thumb = key & 1;

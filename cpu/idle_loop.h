@@ -27,6 +27,9 @@ extern uint32_t IdleLoopKey;
 // call, so an iteration is only ever compared with the one just before it.
 inline void IdleLoopForget() { IdleLoopKey = NoIdleLoop; }
 
+// Forgets every loop seen (at a reset).
+void IdleLoopReset();
+
 // The key of the loop refused last (see idle_loop.cpp): a refused loop that
 // goes on running meets only this comparison.
 extern uint32_t IdleLoopLastRefused;

@@ -105,6 +105,11 @@ const std::vector<LoopCase>& Cases() {
         {"ArmTimerPoll", false, CodeAt, {0xE1D100B0, 0xE1500002, 0x0AFFFFFC}, SlowTimer},
         // subs r3, r3, #1; bne .-4 (a counter)
         {"ArmCountdown", false, CodeAt, {0xE2533001, 0x1AFFFFFD}, [] { CpuState.R[3] = 300; }},
+        // loop: eor r0, r0, #1; cmp r0, #0; bne loop; mov r4, #0; b loop: the
+        // branch is taken every other time, and comes back to the same
+        // registers only after the way round through mov and b
+        {"ArmTakenEveryOtherTime", false, CodeAt, {0xE2200001, 0xE3500000, 0x1AFFFFFC, 0xE3A04000, 0xEAFFFFFA},
+         [] {}},
         // ldr r0, [r1]; str r0, [r1]; tst r0, #1; beq .-12 (a store)
         {"ArmStoringPoll", false, CodeAt, {0xE5910000, 0xE5810000, 0xE3100001, 0x0AFFFFFB}, FlagWord},
         // ldrh r0, [r1]; cmp r0, #160; bne .-4 (THUMB)
@@ -114,6 +119,14 @@ const std::vector<LoopCase>& Cases() {
         // ldr r0, [r1]; tst r0, r0 ... written as lsl r0, r0, #31; beq; with b back
         {"ThumbFlagPollWithB", true, WorkRamBase, {LdrImm(0, 1, 0), Lsl(0, 0, 31), 0xD000, 0xE7FA}, FlagWord},
         {"ThumbTimerPoll", true, WorkRamBase, {LdrhImm(0, 1, 0), CmpHi(0, 2), 0xD0FC}, SlowTimer},
+        // A halfword at the odd address below the timers: its upper byte is
+        // timer 0's low byte, read live through the I/O hook.
+        {"ThumbOddHalfwordTimerPoll", true, WorkRamBase, {LdrhImm(0, 1, 0), CmpHi(0, 2), 0xD0FC},
+         [] {
+             SlowTimer();
+             CpuState.R[1] = 0x040000FF;
+             CpuState.R[2] = 0xF000;
+         }},
         {"ThumbCountdown", true, WorkRamBase, {SubImm(3, 1), 0xD1FD}, [] { CpuState.R[3] = 300; }},
         {"ThumbStoringPoll", true, WorkRamBase, {LdrImm(0, 1, 0), StrImm(0, 1, 0), Lsl(0, 0, 31), 0xD0FB},
          FlagWord},
