@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "cpu/arm_alu.h"
 #include "cpu/arm_loop.h"
+#include "cpu/idle_loop.h"
 
 // The processor stops on this instruction: Pc stays, so it is met again at
 // every later step. Encodings inside the data-processing space leave
@@ -120,11 +121,19 @@ inline bool MoveImmediateToStatus(uint32_t op, ArmLoop& L) {
 }
 
 // B and BL: a signed 24-bit word offset from the instruction's address + 8.
+// A B back over at most MaxIdleLoopLength instructions (itself included)
+// closes a loop that may only be waiting.
 template <uint32_t B>
 [[gnu::always_inline]] inline bool Branch(uint32_t op, ArmLoop& L) {
     if constexpr (B & 0x10) Reg(14) = L.Pc + 4;
     const uint32_t offset = static_cast<uint32_t>(static_cast<int32_t>(op << 8) >> 8);
+    const uint32_t from = L.Pc;
     L.Jump(L.Pc + 8 + offset * 4);
+    if constexpr (!(B & 0x10)) {
+        const uint32_t length = ~offset;  // instructions from the target to the branch
+        if (from != IdleLoopLastRefused && length - 1 < MaxIdleLoopLength) [[unlikely]]
+            L.Remaining = PassIdleLoop(from, op, length, L.Remaining, L.Cost);
+    }
     return true;
 }
 

@@ -181,6 +181,7 @@ void CpuReset() {
     IrqReady = 1;
     CurrentInterpreter = RunArm;
     CpuState.ThumbState = 0;
+    IdleLoopReset();
     for (int i = 0; i < 256; ++i) {
         ThumbBranchStep[0][i] = 2;
         ThumbBranchStep[1][i] = 2 * static_cast<int8_t>(i) + 4;

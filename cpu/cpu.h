@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/scheduler.h"
+#include "cpu/idle_loop.h"
 
 struct CpuStateRecord {
     std::array<uint32_t, 16> R;  // R0..R15 of the current mode; R15 is only an operand image
@@ -62,6 +63,7 @@ int32_t CpuCyclesIntoCall();
 // interrupt handler runs). Returns false when the interpreter must return the
 // whole budget at once; otherwise sets remaining to what is left to execute.
 inline bool BeginBudget(int32_t budget, int32_t& remaining) {
+    IdleLoopForget();
     remaining = budget;
     if (!IrqReady) return true;
     if (CpuHalted) return false;

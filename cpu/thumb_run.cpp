@@ -44,6 +44,20 @@ void MoveWindow(FetchWindow& window, uint32_t pc) {
 
 int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
 
+// The conditional branches (high bytes 0xD0-0xDD) step back by a taken
+// branch's negative step; B (0xE0-0xE7) jumps. Either, taken back over at
+// most MaxIdleLoopLength instructions, closes a loop that may be waiting.
+template <uint32_t H>
+inline constexpr bool ThumbClosesLoops = H >= 0xD0 && H < 0xDE;
+
+int32_t PassBackward(uint32_t pc, uint32_t op, int32_t step, int32_t remaining, int32_t cost) {
+    const uint32_t key = pc | 1;
+    const uint32_t length = static_cast<uint32_t>(-step) / 2 + 1;
+    if (key == IdleLoopLastRefused || length > MaxIdleLoopLength) [[likely]]
+        return remaining;
+    return PassIdleLoop(key, op, length, remaining, cost);
+}
+
 }  // namespace
 
 // The dispatch is threaded, as in the ARM interpreter: every handler is
@@ -78,6 +92,8 @@ int32_t CostAt(uint32_t pc) { return ThumbCycleCost[(pc >> 24) & 15]; }
     step = ThumbExecute<0x##h##l>(op);                         \
     if constexpr (ThumbMayLeaveSequence<0x##h##l>)             \
         if (step & 1) goto Special;                            \
+    if constexpr (ThumbClosesLoops<0x##h##l>)                  \
+        if (step <= 0) remaining = PassBackward(pc, op, step, remaining, cost); \
     pc += static_cast<uint32_t>(step);                         \
     window.Offset += static_cast<uint32_t>(step);              \
     if (window.Offset > window.Limit) [[unlikely]]             \
@@ -111,6 +127,8 @@ Special: {
         if (step == ThumbSystemCall) EnterSystemCall(pc + 2);
         if (step != ThumbJumped && !SwitchInterpreter(left)) return budget - left;
         cost = CostAt(CpuState.Pc);
+        if (step == ThumbJumped && (op >> 11) == 0x1C && CpuState.Pc <= pc)
+            left = PassBackward(pc, op, static_cast<int32_t>(CpuState.Pc - pc), left, cost);
     }
     remaining = left;
     pc = CpuState.Pc;

@@ -4,6 +4,7 @@
 #include "support/headless.h"
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -91,6 +92,29 @@ TEST_F(HeadlessDebugger, RejectsBadDebuggerOptions) {
     EXPECT_EQ(Run("--disasm 8000000 0", out), 2);
     EXPECT_EQ(Run("--disasm 123456789 1", out), 2);
     EXPECT_EQ(Run("--step 0", out), 2);
+}
+
+// --compare-fast on a cartridge that polls VCOUNT, the loop the processor's
+// shortcut takes: both ways end every frame on the same machine.
+TEST(HeadlessCompareFast, PollingCartridgeRunsTheSameBothWays) {
+    // MOV R1, #0x04000000; wait: LDRH R0, [R1, #6]; CMP R0, #160; BNE wait;
+    // pass: LDRH R0, [R1, #6]; CMP R0, #160; BEQ pass; ADD R2, R2, #1; B wait
+    std::vector<uint32_t> words(0x100, 0);
+    words[0] = 0xEA00002E;
+    const uint32_t code[] = {0xE3A01301, 0xE1D100B6, 0xE35000A0, 0x1AFFFFFC, 0xE1D100B6,
+                             0xE35000A0, 0x0AFFFFFC, 0xE2822001, 0xEAFFFFF7};
+    std::copy(std::begin(code), std::end(code), words.begin() + 0xC0 / 4);
+    const std::string cart = ::testing::TempDir() + "compare_fast_" + std::to_string(getpid()) + ".gba";
+    {
+        std::ofstream out(cart, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+    }
+    const HeadlessResult result = RunHeadless(SplitArgs(cart + " --frames 20 --compare-fast --regs"));
+    std::remove(cart.c_str());
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("frames=20 "), std::string::npos) << result.Out;
+    // One pass of the poll per frame, counted in R2.
+    EXPECT_NE(result.Out.find("\nR2=00000014\n"), std::string::npos) << result.Out;
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // hostile code reaches every instruction, every emulated system-ROM service
 // and every DMA, timer and sound register.
 //
+// Every input runs both with and without the processor's shortcuts, and
+// the two machines must end the same.
+//
 // The first input byte chooses the set-up: bit 0 loads a system-ROM image
 // (the services then run the image's own code), bit 1 starts that image at
 // its reset vector instead of at the cartridge. The rest is the cartridge.
 #pragma once
 
+#include "cart/machine_snapshot.h"
+#include "cpu/cpu.h"
 #include "tests/fuzz/fuzz_machine.h"
 
 // The system-ROM image for inputs that ask for one: the file named by
@@ -31,6 +36,22 @@ inline const std::string& FuzzSystemRomPath() {
     return path;
 }
 
+// The frames run twice from the same machine, without and with the
+// processor's shortcuts: a machine that ends differently is a finding.
+inline void FuzzRunFramesBothWays(int frames) {
+    const MachineSnapshot start = TakeMachineSnapshot();
+    CpuFastPaths = 0;
+    FuzzRunFrames(frames);
+    const MachineSnapshot plain = TakeMachineSnapshot();
+    CpuFastPaths = 1;
+    if (!PutMachineSnapshot(start)) return;
+    FuzzRunFrames(frames);
+    if (!SameMachine(plain, TakeMachineSnapshot())) {
+        std::fprintf(stderr, "the processor's shortcuts changed the machine\n");
+        std::abort();
+    }
+}
+
 inline void FuzzRunCartridge(const uint8_t* data, size_t size) {
     if (size == 0) return;
     static size_t previous = 0;  // bytes of the last input left in CartRom
@@ -47,6 +68,6 @@ inline void FuzzRunCartridge(const uint8_t* data, size_t size) {
     BIOSFastBoot = !(setup & 2);
     std::snprintf(BIOSRom, OptionTextSize, "%s", FuzzSystemRomPath().c_str());
     MachineReset();
-    FuzzRunFrames(3);
+    FuzzRunFramesBothWays(3);
     BIOSEnable = 0;
 }

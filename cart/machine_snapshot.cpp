@@ -1,0 +1,48 @@
+#include "cart/machine_snapshot.h"
+
+#include <algorithm>
+
+#include "cart/savestate.h"
+#include "core/scheduler.h"
+#include "cpu/cpu.h"
+
+MachineSnapshot TakeMachineSnapshot() {
+    return {SaveStateToMemory(),
+            TotalCycles,
+            StallCycles,
+            CpuHalted,
+            IrqReady,
+            CpuOk,
+            {Bg2RefReload, Bg3RefReload, Bg2XReload, Bg2YReload, Bg3XReload, Bg3YReload},
+            Fifo,
+            Channel1,
+            Channel2,
+            Channel3,
+            Channel4};
+}
+
+bool PutMachineSnapshot(const MachineSnapshot& s) {
+    const uint32_t clock = TotalCycles;
+    TotalCycles = s.Clock;  // first: a state load places the timer stamps by the clock
+    if (!LoadStateFromMemory(s.State)) {
+        TotalCycles = clock;
+        return false;
+    }
+    StallCycles = s.Stall;
+    CpuHalted = s.Halted;
+    IrqReady = s.Irq;
+    CpuOk = s.Ok;
+    int* reloads[6] = {&Bg2RefReload, &Bg3RefReload, &Bg2XReload, &Bg2YReload, &Bg3XReload, &Bg3YReload};
+    for (int i = 0; i < 6; ++i) *reloads[i] = s.Reloads[i];
+    Fifo = s.Fifos;
+    Channel1 = s.Square1;
+    Channel2 = s.Square2;
+    Channel3 = s.Wave;
+    Channel4 = s.Noise;
+    return true;
+}
+
+bool SameMachine(const MachineSnapshot& a, const MachineSnapshot& b) {
+    return a.State == b.State && a.Clock == b.Clock && a.Stall == b.Stall && a.Halted == b.Halted &&
+           a.Irq == b.Irq && a.Ok == b.Ok && std::equal(a.Reloads, a.Reloads + 6, b.Reloads);
+}

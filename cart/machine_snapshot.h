@@ -1,0 +1,34 @@
+// A whole running machine in memory, for running the same stretch twice: the
+// save state together with what a save state leaves to the running machine
+// (the clock, the processor's run flags, the scheduler's pending reloads and
+// the sound unit's working state). Putting a snapshot back and running the
+// same frames gives the same machine again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sound/channels.h"
+#include "sound/fifo.h"
+
+struct MachineSnapshot {
+    std::vector<uint8_t> State;
+    uint32_t Clock;
+    int32_t Stall;
+    int Halted, Irq, Ok;
+    int Reloads[6];
+    std::array<SampleFifo, 2> Fifos;
+    SquareChannel Square1, Square2;
+    WaveChannel Wave;
+    NoiseChannel Noise;
+};
+
+MachineSnapshot TakeMachineSnapshot();
+// False (and nothing changed) when the state part is refused.
+bool PutMachineSnapshot(const MachineSnapshot& snapshot);
+
+// Whether two snapshots describe the same machine: the save states byte for
+// byte and the clock and flags beside them (the sound unit's working state
+// shows in the state's FIFOs).
+bool SameMachine(const MachineSnapshot& a, const MachineSnapshot& b);

@@ -1,0 +1,46 @@
+// --compare-fast: every frame runs twice from the same machine snapshot,
+// first with the processor's shortcuts off, then with them on, and the two
+// machines after the frame must be the same byte for byte. The run stops at
+// the first frame where they differ, naming it; otherwise it goes on from
+// the second (fast) pass. The picture is not compared: the renderer keeps
+// working state of its own that a snapshot does not restore, so even two
+// plain passes may draw differently.
+#include <cstddef>
+
+#include "cart/machine_snapshot.h"
+#include "core/scheduler.h"
+#include "cpu/idle_loop.h"
+#include "tools/headless/exit_status.h"
+#include "tools/headless/runner.h"
+
+namespace {
+
+MachineSnapshot Pass(const MachineSnapshot& before, bool fast, bool draw) {
+    if (!PutMachineSnapshot(before)) RunnerError("the machine could not be put back for the comparison");
+    CpuFastPaths = fast ? 1 : 0;
+    RunFrame(draw);
+    return TakeMachineSnapshot();
+}
+
+bool ParseCompareFast(Runner& r, char**) {
+    r.RunOneFrame = [&r](int frame) {
+        const bool draw = r.Draws(frame);
+        const MachineSnapshot before = TakeMachineSnapshot();
+        const MachineSnapshot plain = Pass(before, false, draw);
+        const MachineSnapshot fast = Pass(before, true, draw);
+        if (SameMachine(plain, fast)) return true;
+        size_t at = 0;
+        while (at < plain.State.size() && plain.State[at] == fast.State[at]) ++at;
+        RunnerError("frame %d differs with the processor's shortcuts (first at byte %zu of the state)", frame, at);
+        RaiseExitStatus(ExitRefused);
+        return false;
+    };
+    return true;
+}
+
+WG_RUNNER_OPTION(RunnerGroup::Debugging, "--compare-fast", "",
+                 "run every frame twice from the same machine, without and with the processor's shortcuts, and "
+                 "stop at the first frame whose machine state differs",
+                 ParseCompareFast);
+
+}  // namespace
