@@ -374,7 +374,9 @@ TEST_P(ArmBlockForm, MovesTheListedRegisters) {
         if (c.UserBank && r == 13) got = CpuState.R13Bank[ModeUser];
         if (c.UserBank && r == 14) got = CpuState.R14Bank[ModeUser];
         EXPECT_EQ(got, c.Words[k++]) << c.Text << " r" << r;
-        if (c.UserBank && r >= 13) EXPECT_EQ(CpuState.R[r], r == 13 ? 0xADu : 0xAEu) << c.Text << " current r" << r;
+        if (c.UserBank && r >= 13) {
+            EXPECT_EQ(CpuState.R[r], r == 13 ? 0xADu : 0xAEu) << c.Text << " current r" << r;
+        }
     }
 }
 

@@ -130,7 +130,9 @@ const FileKind Kinds[] = {
     {"Settings", "the.file", "the.file", ValidSettings,
      [](const std::string& path, const Bytes& content) {
          const bool read = LoadSettings(path.c_str(), Settings) == 1;
-         if (read && !content.empty()) EXPECT_EQ(FrameSkip, 4);
+         if (read && !content.empty()) {
+             EXPECT_EQ(FrameSkip, 4);
+         }
          return read;
      },
      [](const std::string& path) { return SaveSettings(path.c_str(), Settings) == 1; }, true, true, true},
@@ -141,11 +143,15 @@ const FileKind Kinds[] = {
          const std::string cart = CartridgeFor(path);
          EXPECT_TRUE(LoadRom(cart.c_str()));
          const bool taken = LoggedLines.empty() && fs::exists(path) && HoldsWhatFits(CartRam, CartRamSize, content);
-         if (taken) EXPECT_EQ(SaveDirty != 0, content.size() <= CartRamSize);
+         if (taken) {
+             EXPECT_EQ(SaveDirty != 0, content.size() <= CartRamSize);
+         }
          return taken;
      },
      [](const std::string& path) {
-         if (!RomFilePath[0]) EXPECT_TRUE(LoadRom(CartridgeFor(path).c_str()));
+         if (!RomFilePath[0]) {
+             EXPECT_TRUE(LoadRom(CartridgeFor(path).c_str()));
+         }
          std::memset(CartRam, 0x5A, CartRamSize);
          SaveDirty = 1;
          return StoreSaveMemory();
