@@ -42,7 +42,7 @@ inline uint32_t MemRead32(uint32_t a) {
 
 inline void MemWrite8(uint32_t a, uint32_t v) {
     const uint32_t slot = a >> 24;
-    if (WriteHooks[slot] || (slot - 5u) < 3u) [[unlikely]]
+    if (WriteHooks[slot]) [[unlikely]]  // palette, video and object memory among them
         return MemWrite8Slow(a, v);
     PageTable.Base[slot][a & PageTable.Mask[slot]] = static_cast<uint8_t>(v);
 }

@@ -52,6 +52,9 @@ extern uint8_t* CartHigh;
 extern uint8_t* CartRam;
 extern uint8_t* OpenArea;
 
+// The 16 MB slot of the I/O registers (address bits 24-31).
+inline constexpr uint32_t IoSlot = 0x04;
+
 // Machine-wide state.
 extern int SystemRomLoaded;
 extern uint32_t SavedRomWord;

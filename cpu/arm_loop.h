@@ -12,7 +12,6 @@
 #include "cpu/cpu.h"
 #include "cpu/direct_read.h"
 
-inline constexpr uint32_t IoSlot = 0x04;
 
 // A data load of size bytes (1, 2 or 4, with the word rotated as the direct
 // read rotates it) from the I/O region, through its read hook, by an

@@ -51,7 +51,6 @@ void Record(int32_t remaining, bool moved) {
     Last.Moved = moved;
 }
 
-constexpr uint32_t IoSlot = 0x04;
 
 // A load without read side effects: no hooked region other than I/O, and in
 // I/O nothing that may reach the timer registers, whose counters are read

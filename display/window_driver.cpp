@@ -39,10 +39,8 @@ bool EndFrame() {
 
 bool Clear() {
     if (!IsOpen) return false;
-    BeginFrame();
     std::memset(Pixels.data(), 0, Pixels.size());
     ForgetKeptLines();
-    EndFrame();
     return true;
 }
 

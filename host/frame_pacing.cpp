@@ -11,8 +11,8 @@
 #include "host/frame_timer.h"
 #include "host/input.h"
 #include "host/options.h"
+#include "host/session.h"
 #include "host/ui.h"
-#include "sound/output_stream.h"
 
 FrameSkipState FrameSkipper;
 int ClientWidth = 240, ClientHeight = 160;
@@ -71,7 +71,7 @@ void RunNormalFrame() {
         s.Draw = 1;
         CurrentDriver.BeginFrame();
     }
-    RunFrame(s.Draw != 0);
+    SessionFrame(s.Draw != 0);
     if (s.Draw) CurrentDriver.EndFrame();
 }
 
@@ -103,7 +103,7 @@ int RunIdleFrame() {
         RunNormalFrame();
     }
     if (DebugMenuUpdates) DebugFrontEnd.RefreshDebugWindows();
-    if (SoundOutputOpen()) SoundFrame();
+    SessionSoundStep();
     if (FrameSkipper.Draw) CurrentDriver.Present(0, 0, ClientWidth, ClientHeight);
     if (AutoThrottle && FrameSkipper.Draw) Throttle();
     ++FrameSkipper.Counter;

@@ -6,11 +6,9 @@
 #include "host/options.h"
 #include "host/remembered_window.h"
 #include "host/ui.h"
+#include "project_version.h"
 #include "resources/texts.h"
 
-#ifndef WG_VERSION
-#error "WG_VERSION comes from the project version (CMakeLists.txt)"
-#endif
 
 namespace {
 
@@ -58,7 +56,7 @@ const DialogProcedures HistoryProcedures{HistoryInit, nullptr, nullptr, HistoryM
 
 }  // namespace
 
-const char* ProgramVersion() { return WG_VERSION; }
+const char* ProgramVersion() { return ProjectVersion; }
 
 void OpenAboutBox() { OpenRememberedWindow(AboutBox, &AboutProcedures); }
 

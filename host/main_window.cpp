@@ -1,6 +1,5 @@
 #include "host/main_window.h"
 
-#include "cart/savemem.h"
 #include "display/framebuffer_driver.h"
 #include "host/commands.h"
 #include "host/debug/debug_windows.h"
@@ -8,6 +7,8 @@
 #include "host/menu_state.h"
 #include "host/notify.h"
 #include "host/options.h"
+#include "host/remembered_window.h"
+#include "host/session.h"
 
 MainWindowHooks MainWindowExtensions{};
 
@@ -85,8 +86,9 @@ void OnMainWindowDestroyed() {
     Ui->GetWindowPosition(x, y);
     MainWindowXpos = x;
     MainWindowYpos = y;
-    StoreSaveMemory();  // the ".sav" if dirty, and the ".eep" likewise
+    SessionStoreSaves();  // the ".sav" if dirty, and the ".eep" likewise
     CloseFrameBufferDriver();
     ForgetDebugWindows();  // the window takes its dialogs with it
+    ForgetRememberedWindows();
     Ui->PostQuit(0);
 }

@@ -28,7 +28,6 @@ void InitialiseMenuState() {
     Ui->CheckMenuRadioItem(32887, 32896, 32887);  // save slot 0
     const int frameSkip = FrameSkip >= 0 && FrameSkip <= 5 ? FrameSkip : 0;
     Ui->CheckMenuRadioItem(32790, 32795, AutoFrameSkip ? 0 : 32790 + frameSkip);
-    Ui->CheckMenuItem(32860, AutoFrameSkip != 0);
     Ui->CheckMenuRadioItem(32903, 32907, 32904);
     EnableCartridgeCommands(false);
 }

@@ -18,14 +18,11 @@
 #include "host/notify.h"
 #include "host/options.h"
 #include "host/session.h"
+#include "project_version.h"
 #include "host/settings.h"
 #include "host/ui.h"
 #include "sound/output_stream.h"
 #include "video/video.h"
-
-#ifndef WG_VERSION
-#define WG_VERSION "0"
-#endif
 
 char SettingsPath[256] = "";
 
@@ -43,7 +40,7 @@ void FormSettingsPath() {
 // The settings reader's warnings have no owner window.
 void SettingsBox(const char* caption, const char* text) { Ui->MessageBox(OwnerNone, text, caption, BoxIcon::Warning); }
 
-void PrintVersion() { std::printf("Wrenhollowgate %s\n", WG_VERSION); }
+void PrintVersion() { std::printf("%s %s\n", ProjectName, ProjectVersion); }
 
 enum class WordResult { Continue, Exit };
 

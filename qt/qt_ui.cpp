@@ -381,8 +381,11 @@ void SetControlText(DialogHandle d, int control, const char* text) {
     Quiet quiet(d);
     TemplateDialog* dialog = Find(d);
     QWidget* w = dialog ? dialog->Control(control) : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(text));
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(QString::fromUtf8(text));
+    // The same text again (a refresh every frame) leaves the box, its caret
+    // and its undo history alone.
+    const QString s = QString::fromUtf8(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text() != s) edit->setText(s);
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->text() != s) label->setText(s);
 }
 
 int GetControlText(DialogHandle d, int control, char* out, int size) {

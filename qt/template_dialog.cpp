@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -43,7 +42,6 @@ void TemplateDialog::Build() {
         w->setGeometry(static_cast<int>(c.X * ux), static_cast<int>(c.Y * uy), static_cast<int>(c.Width * ux),
                        static_cast<int>(c.Height * uy));
     };
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (const DialogControl& c : Source.Controls) {
         const QString text = QString::fromUtf8(c.Text);
         const int id = c.Id;
@@ -71,7 +69,6 @@ void TemplateDialog::Build() {
         }
         case ControlKind::List: {
             auto* list = new QListWidget(this);
-            list->setFont(fixed);
             list->setUniformItemSizes(true);
             QObject::connect(list, &QListWidget::itemDoubleClicked,
                              [this, id] { Notify(id, ControlEvent::DoubleClicked); });

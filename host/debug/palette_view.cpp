@@ -23,7 +23,6 @@ PaletteView* ViewOf(DialogHandle d);
 void Draw(PaletteView& view) {
     if (!view.Window.Handle || !PaletteViewImage) return;
     view.Fill();
-    BuildPaletteRgbTable();
     for (int y = 0; y < ScreenHeight; ++y)
         for (int x = 0; x < ScreenWidth; ++x) {
             const auto& rgb = PaletteRgbTable[PaletteViewImage[y * PaletteViewStride + x] & 0x1FF];
@@ -31,7 +30,6 @@ void Draw(PaletteView& view) {
         }
     Ui->SetControlPicture(view.Window.Handle, Picture,
                           {view.Pixels.data(), ScreenWidth, ScreenHeight, ScreenWidth * 4, PixelLayout::Rgb32});
-    Ui->InvalidateDialog(view.Window.Handle);
 }
 
 void Forget(PaletteView& view) {
@@ -62,6 +60,7 @@ void Open(PaletteView& view) {
         view.Pixels.assign(ScreenWidth * ScreenHeight, 0);
         Ui->ResizeDialog(view.Window.Handle, ClientWidth, ClientHeight);
     }
+    BuildPaletteRgbTable();
     Draw(view);
 }
 
@@ -71,6 +70,8 @@ void OpenBgPaletteView() { Open(BgView); }
 void OpenObjPaletteView() { Open(ObjView); }
 
 void RefreshPaletteViews() {
+    if (!BgView.Window.Handle && !ObjView.Window.Handle) return;
+    BuildPaletteRgbTable();
     Draw(BgView);
     Draw(ObjView);
 }

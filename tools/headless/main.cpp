@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     if (parsed != CommandLine::Run) return parsed == CommandLine::Done ? 0 : 2;
     for (auto& setup : RunnerSetups()) setup(runner);
 
-    if (!SessionStart()) {
+    if (!MachineInit()) {  // SessionLoad resets the machine
         RunnerError("cannot allocate the emulated machine");
         return 2;
     }
