@@ -24,7 +24,10 @@ bool OpenRememberedWindow(RememberedWindow& window, const DialogProcedures* proc
     const DialogHandle handle = Ui->CreateDialog(window.TemplateId, procedures);
     if (!handle) return false;
     window.Handle = handle;
-    if (placed) Ui->MoveDialog(handle, x, y);
+    if (placed) {
+        Ui->MoveDialog(handle, x, y);
+        RememberedWindowMoved(window, x, y);
+    }
     if (window.Enable) *window.Enable = 1;
     return true;
 }

@@ -1,6 +1,6 @@
-// The modeless information windows that remember where they were: at most
-// one of each, opened at their stored place, their "Enable" setting set while
-// they are open, their position stored whenever they move.
+// The modeless windows that remember where they were (the information
+// windows and the debugger's tool windows): at most one of each, opened at their stored place,
+// their "Enable" setting set while they are open, their position stored whenever they move.
 #pragma once
 
 #include <cstdint>

@@ -43,14 +43,14 @@ void Control(DialogHandle d, int control, ControlEvent event) {
 }
 
 void Init(DialogHandle d) { UseFixedFont(d, List); }
-void Moved(DialogHandle, int x, int y) { ToolWindowMoved(BreakpointWindow, x, y); }
-void Closed(DialogHandle) { ToolWindowClosed(BreakpointWindow); }
+void Moved(DialogHandle, int x, int y) { RememberedWindowMoved(BreakpointWindow, x, y); }
+void Closed(DialogHandle) { RememberedWindowClosed(BreakpointWindow); }
 
 constexpr DialogProcedures Procedures{Init, Control, nullptr, Moved, Closed, nullptr};
 
 }  // namespace
 
-ToolWindow BreakpointWindow{145, &Procedures, &BreakpointWindowEnable, &BreakpointWindowXpos, &BreakointWindowYpos};
+ToolWindow BreakpointWindow{{145, &BreakpointWindowEnable, &BreakpointWindowXpos, &BreakointWindowYpos, 0}, &Procedures};
 
 void RefreshBreakpointWindow() {
     const DialogHandle d = BreakpointWindow.Handle;

@@ -138,14 +138,14 @@ void ScrollBar(DialogHandle, int control, ScrollAction action, int position) {
 }
 
 void Init(DialogHandle d) { UseFixedFont(d, List); }
-void Moved(DialogHandle, int x, int y) { ToolWindowMoved(MemoryWindow, x, y); }
-void Closed(DialogHandle) { ToolWindowClosed(MemoryWindow); }
+void Moved(DialogHandle, int x, int y) { RememberedWindowMoved(MemoryWindow, x, y); }
+void Closed(DialogHandle) { RememberedWindowClosed(MemoryWindow); }
 
 constexpr DialogProcedures Procedures{Init, Control, ScrollBar, Moved, Closed, nullptr};
 
 }  // namespace
 
-ToolWindow MemoryWindow{146, &Procedures, &MemoryWindowEnable, &MemoryWindowXpos, &MemoryWindowYpos};
+ToolWindow MemoryWindow{{146, &MemoryWindowEnable, &MemoryWindowXpos, &MemoryWindowYpos, 0}, &Procedures};
 
 void SetMemoryAddress(uint32_t address) {
     ViewAddress = (address & (RegionSize(address) - 1) & 0xFFFFF8) | RegionStart(address);

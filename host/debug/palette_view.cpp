@@ -44,8 +44,8 @@ void Closed(DialogHandle d) {
 
 constexpr DialogProcedures Procedures{nullptr, nullptr, nullptr, nullptr, Closed, nullptr};
 
-PaletteView BgView{{140, &Procedures, nullptr, nullptr, nullptr}, FillBgPaletteView, {}};
-PaletteView ObjView{{141, &Procedures, nullptr, nullptr, nullptr}, FillObjPaletteView, {}};
+PaletteView BgView{{{140, nullptr, nullptr, nullptr, 0}, &Procedures}, FillBgPaletteView, {}};
+PaletteView ObjView{{{141, nullptr, nullptr, nullptr, 0}, &Procedures}, FillObjPaletteView, {}};
 
 PaletteView* ViewOf(DialogHandle d) {
     if (d && BgView.Window.Handle == d) return &BgView;

@@ -90,8 +90,8 @@ void ScrollBar(DialogHandle, int control, ScrollAction action, int position) {
     Ui->FocusMainWindow();
 }
 
-void Moved(DialogHandle, int x, int y) { ToolWindowMoved(ProgramWindow, x, y); }
-void Closed(DialogHandle) { ToolWindowClosed(ProgramWindow); }
+void Moved(DialogHandle, int x, int y) { RememberedWindowMoved(ProgramWindow, x, y); }
+void Closed(DialogHandle) { RememberedWindowClosed(ProgramWindow); }
 
 void Init(DialogHandle d) {
     Ui->SetDialogTitle(d, Title);
@@ -102,7 +102,7 @@ constexpr DialogProcedures Procedures{Init, Control, ScrollBar, Moved, Closed, n
 
 }  // namespace
 
-ToolWindow ProgramWindow{138, &Procedures, &ProgramWindowEnable, &ProgramWindowXpos, &ProgramWindowYpos};
+ToolWindow ProgramWindow{{138, &ProgramWindowEnable, &ProgramWindowXpos, &ProgramWindowYpos, 0}, &Procedures};
 
 void ProgramWindowOpened() { ViewAddress = CpuState.Pc - 3 * StateStep(); }
 

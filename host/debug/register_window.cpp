@@ -106,17 +106,17 @@ void Init(DialogHandle d) {
     for (int box : RegisterBoxes) UseFixedFont(d, box);
     for (int list : {ModeList, StatusList, FlagsList, LineList}) UseFixedFont(d, list);
 }
-void Moved(DialogHandle, int x, int y) { ToolWindowMoved(RegisterWindow, x, y); }
+void Moved(DialogHandle, int x, int y) { RememberedWindowMoved(RegisterWindow, x, y); }
 void Closed(DialogHandle) {
     EditedRegister = -1;
-    ToolWindowClosed(RegisterWindow);
+    RememberedWindowClosed(RegisterWindow);
 }
 
 constexpr DialogProcedures Procedures{Init, Control, nullptr, Moved, Closed, nullptr};
 
 }  // namespace
 
-ToolWindow RegisterWindow{137, &Procedures, &CPURegWindowEnable, &CPURegWindowXpos, &CPURegWindowYpos};
+ToolWindow RegisterWindow{{137, &CPURegWindowEnable, &CPURegWindowXpos, &CPURegWindowYpos, 0}, &Procedures};
 
 void RefreshRegisterWindow() {
     const DialogHandle d = RegisterWindow.Handle;

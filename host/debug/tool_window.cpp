@@ -2,37 +2,12 @@
 
 #include "core/memory.h"
 
-bool OpenToolWindow(ToolWindow& window) {
-    if (window.Handle) return false;
-    // Taken first: the window system may report a place of its own choosing
-    // while the dialog is being shown.
-    const int x = window.X ? *window.X : 0, y = window.Y ? *window.Y : 0;
-    window.Handle = Ui->CreateDialog(window.Template, window.Procedures);
-    if (!window.Handle) return false;
-    if (window.X && window.Y) {
-        Ui->MoveDialog(window.Handle, x, y);
-        ToolWindowMoved(window, x, y);
-    }
-    if (window.Enable) *window.Enable = 1;
-    return true;
-}
-
-void ToolWindowMoved(ToolWindow& window, int x, int y) {
-    if (window.X && window.Y) {
-        *window.X = x;
-        *window.Y = y;
-    }
-}
-
-void ToolWindowClosed(ToolWindow& window) {
-    if (window.Enable) *window.Enable = 0;
-    window.Handle = 0;
-}
+bool OpenToolWindow(ToolWindow& window) { return OpenRememberedWindow(window, window.Procedures); }
 
 void CloseToolWindow(ToolWindow& window) {
     if (!window.Handle) return;
     const DialogHandle handle = window.Handle;
-    ToolWindowClosed(window);
+    RememberedWindowClosed(window);
     Ui->EndDialog(handle, 0);
 }
 

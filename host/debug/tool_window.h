@@ -6,25 +6,19 @@
 
 #include <cstdint>
 
+#include "host/remembered_window.h"
 #include "host/ui.h"
 
-struct ToolWindow {
-    int Template;
+// A remembered window that knows its own procedures.
+struct ToolWindow : RememberedWindow {
     const DialogProcedures* Procedures;
-    // The settings remembering whether it is open and where (null for the
-    // windows that remember nothing).
-    int* Enable;
-    int32_t* X;
-    int32_t* Y;
-    DialogHandle Handle = 0;
 };
 
 // Creates the dialog unless it is open, moves it to its remembered place and
-// sets its "Enable" setting; true when it was created now.
+// sets its "Enable" setting; true when it was created now. The procedures'
+// Moved and Closed handling are RememberedWindowMoved and
+// RememberedWindowClosed.
 bool OpenToolWindow(ToolWindow& window);
-// The procedures' Moved and Closed handling.
-void ToolWindowMoved(ToolWindow& window, int x, int y);
-void ToolWindowClosed(ToolWindow& window);
 // Destroys the dialog if it is open (closing it as the user would).
 void CloseToolWindow(ToolWindow& window);
 
