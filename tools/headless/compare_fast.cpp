@@ -6,6 +6,7 @@
 // working state of its own that a snapshot does not restore, so even two
 // plain passes may draw differently.
 #include <cstddef>
+#include <optional>
 
 #include "cart/machine_snapshot.h"
 #include "core/scheduler.h"
@@ -15,10 +16,14 @@
 
 namespace {
 
-MachineSnapshot Pass(const MachineSnapshot& before, bool fast, bool draw) {
-    if (!PutMachineSnapshot(before)) RunnerError("the machine could not be put back for the comparison");
+// The frame from the machine as it is (the first pass) or as it was put back
+// to (the second); none when it could not be put back.
+std::optional<MachineSnapshot> Pass(const MachineSnapshot* putBack, bool fast, bool draw) {
+    if (putBack && !PutMachineSnapshot(*putBack)) return std::nullopt;
+    const int kept = CpuFastPaths;
     CpuFastPaths = fast ? 1 : 0;
     RunFrame(draw);
+    CpuFastPaths = kept;
     return TakeMachineSnapshot();
 }
 
@@ -26,11 +31,16 @@ bool ParseCompareFast(Runner& r, char**) {
     r.RunOneFrame = [&r](int frame) {
         const bool draw = r.Draws(frame);
         const MachineSnapshot before = TakeMachineSnapshot();
-        const MachineSnapshot plain = Pass(before, false, draw);
-        const MachineSnapshot fast = Pass(before, true, draw);
-        if (SameMachine(plain, fast)) return true;
+        const std::optional<MachineSnapshot> plain = Pass(nullptr, false, draw);
+        const std::optional<MachineSnapshot> fast = plain ? Pass(&before, true, draw) : std::nullopt;
+        if (!fast) {
+            RunnerError("frame %d: the machine could not be put back for the comparison", frame);
+            RaiseExitStatus(ExitRefused);
+            return false;
+        }
+        if (SameMachine(*plain, *fast)) return true;
         size_t at = 0;
-        while (at < plain.State.size() && plain.State[at] == fast.State[at]) ++at;
+        while (at < plain->State.size() && plain->State[at] == fast->State[at]) ++at;
         RunnerError("frame %d differs with the processor's shortcuts (first at byte %zu of the state)", frame, at);
         RaiseExitStatus(ExitRefused);
         return false;

@@ -3,6 +3,8 @@
 // parses the command line against that table and runs the stages below.
 #pragma once
 
+#include "cart/rom_loader.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -58,7 +60,7 @@ struct RunnerOption {
 
 // The longest path of a file the runner writes, as for every file name the
 // machine keeps (one byte is left for the terminator).
-inline constexpr size_t MaxPathLength = 255;
+inline constexpr size_t MaxPathLength = PathBufferSize - 1;
 // False, after RunnerError, when path is empty or longer than MaxPathLength.
 bool CheckPath(const char* option, const std::string& path);
 
