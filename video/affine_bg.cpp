@@ -47,9 +47,9 @@ template <typename P>
 void DrawAffineBackground(int bg, P* out) {
     const uint32_t control = BgControl(bg);
     const int size = 128 << (control >> 14);
-    FetchLine8(size, 0, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg, CurrentLine());
+    FetchAffineLine(size, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg);
     // The 240 fetched entries map straight onto the screen, whatever the size.
-    ComposeBgLine(bg, 0, 256, out);
+    ComposeBgLine(bg, out);
     ApplyMosaicH(out, bg);
 }
 

@@ -21,17 +21,17 @@ RememberedFormat Remembered{};
 // Until a back end lends its buffer, colours are converted for the 32-bit
 // layout the default back end uses, so the palette built at start-up is valid.
 PixelFormatType PixelFormat = DeriveFormat(0xFF0000, 0xFF00, 0xFF);
+bool StandardFormatInUse = true;
 FrameBufferDesc FrameBuffer{nullptr, 0, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
 
-std::array<std::array<uint16_t, 512>, 4> BgLine;
+std::array<std::array<uint16_t, ScreenWidth>, 4> BgLine;
 std::array<uint8_t, ScreenWidth> PixelLayer;
 bool TrackPixelLayer = true;
-std::array<uint8_t, ScreenWidth> WindowMask;
+std::array<uint8_t, WindowPad + ScreenWidth + WindowPad> WindowMask;
 
 bool VideoInit() {
     if (!PaletteViewImage)
         PaletteViewImage = static_cast<uint16_t*>(std::calloc(PaletteViewStride * PaletteViewRows, sizeof(uint16_t)));
-    BuildNibbleTable();
     return PaletteViewImage != nullptr;
 }
 
@@ -54,6 +54,10 @@ void SetFrameBuffer(const FrameBufferDesc& desc) {
     const RememberedFormat format{desc.BitsPerPixel, desc.RedMask, desc.GreenMask, desc.BlueMask};
     if (format == Remembered) return;
     PixelFormat = DeriveFormat(desc.RedMask, desc.GreenMask, desc.BlueMask);
+    // The renderer set is chosen by the same test (RenderLine).
+    const PixelFormatType& standard = desc.BitsPerPixel == 16 ? StandardFormat<uint16_t> : StandardFormat<uint32_t>;
+    StandardFormatInUse = true;
+    for (int i = 0; i < 3; ++i) StandardFormatInUse &= PixelFormat.Channel[i].Mask == standard.Channel[i].Mask;
     RebuildHostPalette();
     Remembered = format;
 }

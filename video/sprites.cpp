@@ -8,7 +8,7 @@
 // line or column, where the block starts outside the sprite).
 #include <cstring>
 
-#include "video/renderer.h"
+#include "video/tile_row.h"
 
 namespace {
 
@@ -58,31 +58,43 @@ template <bool Colours256>
     return Load32(VideoRam + ((tiles.Base + k * 32 + (ty & 7) * 4) & 0x1FFFC));
 }
 
+// The box columns lo..hi-1 (counted from the first column of a tile row,
+// so lo may be negative and hi above 8) as bits of the row.
+inline uint32_t BoxColumns(int lo, int hi) {
+    const uint32_t from = lo > 0 ? 0xFFu << lo : 0xFF;
+    const uint32_t to = hi < 8 ? (1u << hi) - 1 : 0xFF;
+    return from & to & 0xFF;
+}
+
 // Without mosaic a regular sprite is drawn a tile row at a time: the row of
 // the tile under each group of eight box columns is loaded once (mirrored
 // when the sprite is flipped, so that box column c always shows texel c AND 7
-// of it, box and tiles being aligned to eight columns), and an empty row
-// skips its columns.
+// of it, box and tiles being aligned to eight columns) and turned into host
+// pixels with its opaque set; an empty row skips its columns, and a plain
+// sprite stores a whole opaque row as one copy.
 template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
-    constexpr uint32_t Bits = Colours256 ? 8 : 4;
-    constexpr uint64_t TexelMask = (1u << Bits) - 1;
     const bool hflip = attr1 & 0x1000;
     const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
-    for (int c = span.First, x = span.Screen; c < span.End;) {
-        const int tileEnd = std::min((c | 7) + 1, span.End);
+    const int screenOfBox = span.Screen - span.First;  // screen column of box column 0
+    TileRow<P> row;
+    for (int c = span.First & ~7; c < span.End; c += 8) {
         const uint32_t tileX = static_cast<uint32_t>(hflip ? span.w - 1 - c : c) >> 3;
-        uint64_t row = ObjTileRow<Colours256>(tiles, tileX, ty);
-        if (hflip) row = Colours256 ? __builtin_bswap64(row) : MirrorRow4(static_cast<uint32_t>(row));
-        if (row == 0) {
-            x += tileEnd - c;
-            c = tileEnd;
-            continue;
+        uint64_t texels = ObjTileRow<Colours256>(tiles, tileX, ty);
+        if (texels == 0) continue;
+        if constexpr (Colours256) {
+            if (hflip) texels = __builtin_bswap64(texels);
+            DecodeRow8(texels, span.Palette, row);
+        } else {
+            const uint32_t four = static_cast<uint32_t>(texels);
+            DecodeRow4(hflip ? MirrorRow4(four) : four, span.Palette, row);
         }
-        for (; c < tileEnd; ++c, ++x) {
-            const uint32_t v = static_cast<uint32_t>((row >> ((c & 7) * Bits)) & TexelMask);
-            if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
-        }
+        const uint32_t mask = row.Opaque & BoxColumns(span.First - c, span.End - c);
+        const int x = screenOfBox + c;
+        if constexpr (Colour == &ObjPlain)
+            StoreRow(row, mask, x, out);
+        else
+            EachTexel(mask, x, [&](int sx, int i) { out[sx] = static_cast<P>(Colour(row.Pixels[i], sx, out[sx])); });
     }
 }
 
@@ -98,8 +110,10 @@ void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr
     uint32_t rowTile = ~0u;
     uint64_t row = 0;
     int shown = span.First;  // the box column whose texel the block shows
+    int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
-        if (x % span.MosaicWidth == 0) shown = c;
+        if (phase == 0) shown = c;
+        if (++phase == span.MosaicWidth) phase = 0;
         const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - shown : shown);
         if ((tx >> 3) != rowTile) {
             rowTile = tx >> 3;
@@ -120,9 +134,11 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* _
     int32_t tx = pa * dx + pb * dy + span.w * 128;
     int32_t ty = pc * dx + pd * dy + span.h * 128;
     int32_t shownX = tx, shownY = ty;  // the texture position the block shows
+    int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
         if constexpr (Mosaic) {
-            if (x % span.MosaicWidth == 0) shownX = tx, shownY = ty;
+            if (phase == 0) shownX = tx, shownY = ty;
+            if (++phase == span.MosaicWidth) phase = 0;
         } else {
             shownX = tx, shownY = ty;
         }
@@ -275,7 +291,7 @@ void DrawSprites(int priority, P* out) {
     const bool oneDimensional = dispcnt & 0x40;
     const bool bitmapMode = (dispcnt & 7) >= 3;
     const int mosaicWidth = static_cast<int>(ObjMosaicWidth()) + 1;
-    const bool standardFormat = IsStandardFormat<P>();
+    const bool standardFormat = StandardFormatInUse;
     const PrioritySprites& list = LineSprites[priority];
     for (int n = 0; n < list.Count; ++n) {
         const uint8_t* attrs = OamRam + 8 * list.Sprites[n].Entry;
