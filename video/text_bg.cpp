@@ -7,24 +7,6 @@
 
 namespace {
 
-// Calls tile(map entry, screen column of its first pixel) for each map
-// entry of background line y that the screen shows, left to right: from the
-// tile column holding the first visible pixel, 30 columns (31 when a scroll
-// within the tile shows parts of 31), wrapping at the width of the map.
-// Columns 32-63 of a 512-wide map come from the next screen block.
-template <typename Tile>
-[[gnu::always_inline]] inline void WalkMap(int width, int scroll, uint32_t screenBase, uint32_t y, Tile tile) {
-    // The highest map address is below 0x11000, inside video memory.
-    const uint8_t* const row = VideoRam + screenBase + (y >> 3) * 64;
-    const uint32_t columns = static_cast<uint32_t>(width / 8) - 1;
-    uint32_t column = static_cast<uint32_t>(scroll) >> 3;
-    // Runs of consecutive entries within one screen block.
-    for (int x = -(scroll & 7); x < ScreenWidth; column = ((column | 31) + 1) & columns) {
-        const uint8_t* const block = row + (column >> 5) * 0x800;
-        for (uint32_t c = column & 31; c < 32 && x < ScreenWidth; ++c, x += 8) tile(Load16(block + 2 * c), x);
-    }
-}
-
 // Where the line of a text background is read from.
 struct TextLine {
     int Width;  // of the map: 256 or 512
@@ -42,19 +24,21 @@ template <typename P, Paint Op, bool Standard, bool Colours256>
 [[gnu::always_inline]] inline void DecodeTextTile(uint32_t entry, const TextLine& t, const LineColour& lc,
                                                   TileRow<P>& tile) {
     const uint32_t tileRow = (entry & 0x800) ? 7 - (t.Y & 7) : t.Y & 7;
+    tile.Opaque = 0;
     if constexpr (Colours256) {
         uint64_t row;
         __builtin_memcpy(&row, VideoRam + ((t.CharBase + (entry & 0x3FF) * 64 + 8 * tileRow) & 0x1FFF8), 8);
+        if (!row) return;
         if (entry & 0x400) row = __builtin_bswap64(row);
         // The palette bank bits are not used at 256 colours.
         DecodeRow8(row, HostPalette.data(), tile);
     } else {
         uint32_t row = Load32(VideoRam + ((t.CharBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
+        if (!row) return;
         if (entry & 0x400) row = MirrorRow4(row);
         DecodeRow4(row, HostPalette.data() + 16 * (entry >> 12), tile);
     }
     if constexpr (Op == Paint::Brighten || Op == Paint::Darken) {
-        if (!tile.Opaque) return;
 #pragma GCC unroll 8
         for (P& q : tile.Pixels)
             q = static_cast<P>(Op == Paint::Brighten ? BrightenIn<P, Standard>(q, lc.Fx.Evy, lc.Format)
@@ -62,25 +46,51 @@ template <typename P, Paint Op, bool Standard, bool Colours256>
     }
 }
 
-// Paints the line of background bg. Maps repeat entries in runs (an empty
-// sky, a floor), and an entry equal to the one before it shows the same
-// pixels on this line, so those are painted again without another decode.
-template <typename P, Paint Op, bool Standard, bool Colours256>
+// The map row of the line, laid out so that the entries the screen shows
+// follow each other from the column holding the first visible pixel: 30
+// entries (31 when a scroll within the tile shows parts of 31), wrapping at
+// the width of the map. A 256-wide row is copied twice; a 512-wide one takes
+// its columns 32-63 from the next screen block, then columns 0-31 again.
+inline constexpr int WholeTiles = ScreenWidth / 8;
+struct MapRow {
+    std::array<uint16_t, 96> Columns;
+    const uint16_t* Visible;
+};
+
+void ReadMapRow(const TextLine& t, MapRow& row) {
+    // The highest map address is below 0x11000, inside video memory.
+    const uint8_t* const left = VideoRam + t.ScreenBase + (t.Y >> 3) * 64;
+    const uint8_t* const right = t.Width == 512 ? left + 0x800 : left;
+    std::memcpy(row.Columns.data(), left, 64);
+    std::memcpy(row.Columns.data() + 32, right, 64);
+    std::memcpy(row.Columns.data() + 64, left, 64);
+    row.Visible = row.Columns.data() + (t.Scroll >> 3);
+}
+
+// Paints the line of background bg. Only the first and the last entry can
+// reach beyond the screen. Maps repeat entries in runs (an empty sky, a
+// floor), and an entry equal to the one before it shows the same pixels on
+// this line, so those are painted again without another decode.
+// Track: something on the line reads PixelLayer, so it is written.
+template <typename P, Paint Op, bool Standard, bool Colours256, bool Track>
 void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
     const LineColour lc{PixelFormat, Effects};
     const bool windowed = !WindowMaskUniform;
-    const bool track = TrackPixelLayer;
     const uint8_t layer = static_cast<uint8_t>(bg + 1);
+    MapRow map;
+    ReadMapRow(t, map);
+    const int fine = t.Scroll & 7;
     uint32_t lastEntry = ~0u;
     TileRow<P> tile;
-    WalkMap(t.Width, t.Scroll, t.ScreenBase, t.Y, [&](uint32_t entry, int x) {
+    const auto paint = [&](int n, uint32_t onScreen) __attribute__((always_inline)) {
+        const uint32_t entry = map.Visible[n];
         if (entry != lastEntry) {
             lastEntry = entry;
             DecodeTextTile<P, Op, Standard, Colours256>(entry, t, lc, tile);
         }
-        uint32_t mask = tile.Opaque;
+        uint32_t mask = tile.Opaque & onScreen;
         if (!mask) return;
-        mask &= OnScreen(x);
+        const int x = 8 * n - fine;
         if (windowed) mask &= WindowRow(x, bg);
         if constexpr (Op == Paint::Blend) {
             EachTexel(mask, x, [&](int sx, int i) {
@@ -93,21 +103,34 @@ void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
             return;
         }
         StoreRow(tile, mask, x, out);
-        if (!track) return;
-        if (mask == 0xFF)
-            std::memset(PixelLayer.data() + x, layer, 8);
-        else
-            EachTexel(mask, x, [&](int sx, int) { PixelLayer[sx] = layer; });
-    });
+        if constexpr (Track) {
+            if (mask == 0xFF)
+                std::memset(PixelLayer.data() + x, layer, 8);
+            else
+                EachTexel(mask, x, [&](int sx, int) { PixelLayer[sx] = layer; });
+        }
+    };
+    paint(0, OnScreen(-fine));
+    for (int n = 1; n < WholeTiles; ++n) paint(n, 0xFF);
+    if (fine) paint(WholeTiles, OnScreen(ScreenWidth - fine));
+}
+
+// Alpha blending always reads PixelLayer, so it always writes it.
+template <typename P, Paint Op, bool Standard, bool Colours256>
+void ComposeTextTracked(const TextLine& t, int bg, P* out) {
+    if (Op == Paint::Blend || TrackPixelLayer)
+        ComposeTextLine<P, Op, Standard, Colours256, true>(t, bg, out);
+    else
+        ComposeTextLine<P, Op, Standard, Colours256, false>(t, bg, out);
 }
 
 // Plain painting does no colour arithmetic, so it needs no format variant.
 template <typename P, Paint Op, bool Colours256>
 void ComposeTextFormatted(const TextLine& t, int bg, P* out) {
     if constexpr (Op != Paint::Plain) {
-        if (StandardFormatInUse) return ComposeTextLine<P, Op, true, Colours256>(t, bg, out);
+        if (StandardFormatInUse) return ComposeTextTracked<P, Op, true, Colours256>(t, bg, out);
     }
-    ComposeTextLine<P, Op, false, Colours256>(t, bg, out);
+    ComposeTextTracked<P, Op, false, Colours256>(t, bg, out);
 }
 
 template <typename P, bool Colours256>
