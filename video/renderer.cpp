@@ -119,14 +119,16 @@ void RenderMode() {
 
     // Every mode starts from the backdrop: what no layer paints, a bitmap's
     // outside included, shows it.
-    std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
-    if (TrackPixelLayer) PixelLayer.fill(BackdropLayer);
+    FillLine(out, static_cast<P>(BackdropColour()));
+    if (TrackPixelLayer) FillLine(PixelLayer.data(), BackdropLayer);
     ComputeWindowMask(static_cast<int>(line));
 
+    std::array<uint32_t, layout.LayerCount> priorityOf;
+    for (int i = 0; i < layout.LayerCount; ++i) priorityOf[i] = BgControl(layout.Layers[i].Bg) & 3;
     for (uint32_t priority = 4; priority-- > 0;) {
         for (int i = 0; i < layout.LayerCount; ++i) {
             const int bg = layout.Layers[i].Bg;
-            if (!(fetched & (1u << bg)) || (BgControl(bg) & 3) != priority) continue;
+            if (!(fetched & (1u << bg)) || priorityOf[i] != priority) continue;
             switch (layout.Layers[i].Kind) {
             case BgKind::Text: DrawTextBackground(bg, out); break;
             case BgKind::Affine: DrawAffineBackground(bg, out); break;
@@ -144,7 +146,7 @@ void RenderNothing() {}
 // shows white lines, in every mode.
 template <typename P>
 void RenderForcedBlank() {
-    std::fill_n(OutputLine<P>(), ScreenWidth, static_cast<P>(HostColour(0x7FFF)));
+    FillLine(OutputLine<P>(), static_cast<P>(HostColour(0x7FFF)));
 }
 
 using ModeRenderer = void (*)();

@@ -133,6 +133,18 @@ P* OutputLine() {
     return reinterpret_cast<P*>(FrameBuffer.Base + std::ptrdiff_t{FrameBuffer.Pitch} * CurrentLine());
 }
 
+// Sets the 240 entries of a line (host pixels, layer or window records) to
+// one value, sixteen bytes per store, without a loop.
+template <typename T>
+[[gnu::always_inline]] inline void FillLine(T* line, T value) {
+    constexpr int PerStore = 16 / sizeof(T);
+    static_assert(ScreenWidth % PerStore == 0);
+    std::array<T, PerStore> pattern;
+    pattern.fill(value);
+#pragma GCC unroll 240
+    for (int x = 0; x < ScreenWidth; x += PerStore) __builtin_memcpy(line + x, pattern.data(), 16);
+}
+
 // A 15-bit console colour as a host pixel: each 5-bit channel fills the top
 // of its host channel. Bit 15 is ignored.
 // Loops that convert every pixel pass a local copy of the format, which their

@@ -28,7 +28,7 @@ void PaintWindow(int n, uint32_t dispcnt, int line) {
 
 void ComputeWindowMask(int line) {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
-    std::fill_n(WindowMask.begin() + WindowPad, ScreenWidth, (dispcnt & 0xE000) ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
+    FillLine<uint8_t>(WindowMask.data() + WindowPad, (dispcnt & 0xE000) ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
     WindowMaskUniform = true;
     PaintWindow(1, dispcnt, line);
     PaintWindow(0, dispcnt, line);
