@@ -91,10 +91,20 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
         }
         const uint32_t mask = row.Opaque & BoxColumns(span.First - c, span.End - c);
         const int x = screenOfBox + c;
-        if constexpr (Colour == &ObjPlain)
+        if constexpr (Colour == &ObjPlain) {
             StoreRow(row, mask, x, out);
-        else
-            EachTexel(mask, x, [&](int sx, int i) { out[sx] = static_cast<P>(Colour(row.Pixels[i], sx, out[sx])); });
+            continue;
+        } else if constexpr (Colour == &ObjBlendIfTarget<P, true> || Colour == &ObjBlend<P, true>) {
+            // Blends of the usual formats take the whole row at once.
+            if (RowOnScreen(x)) {
+                const uint32_t blend =
+                    Colour == &ObjBlend<P, true> ? 0xFF : SecondTargetsUnder(mask, x, Effects.SecondTargets);
+                PaintRowVec<P, true>(row, mask, blend, x, static_cast<uint16_t>(Effects.Eva),
+                                     static_cast<uint16_t>(Effects.Evb), out);
+                continue;
+            }
+        }
+        EachTexel(mask, x, [&](int sx, int i) { out[sx] = static_cast<P>(Colour(row.Pixels[i], sx, out[sx])); });
     }
 }
 

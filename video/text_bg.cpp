@@ -93,22 +93,22 @@ void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
         const int x = 8 * n - fine;
         if (windowed) mask &= WindowRow(x, bg);
         if constexpr (Op == Paint::Blend) {
-            EachTexel(mask, x, [&](int sx, int i) {
-                uint32_t q = tile.Pixels[i];
-                if ((lc.Fx.SecondTargets >> PixelLayer[sx]) & 1)
-                    q = BlendIn<P, Standard>(q, out[sx], lc.Fx.Eva, lc.Fx.Evb, lc.Format);
-                out[sx] = static_cast<P>(q);
-                PixelLayer[sx] = layer;
-            });
-            return;
+            if (Standard && RowOnScreen(x)) {
+                const uint32_t targets = SecondTargetsUnder(mask, x, lc.Fx.SecondTargets);
+                PaintRowVec<P, true>(tile, mask, targets, x, static_cast<uint16_t>(lc.Fx.Eva),
+                                     static_cast<uint16_t>(lc.Fx.Evb), out);
+            } else {
+                EachTexel(mask, x, [&](int sx, int i) {
+                    uint32_t q = tile.Pixels[i];
+                    if ((lc.Fx.SecondTargets >> PixelLayer[sx]) & 1)
+                        q = BlendIn<P, Standard>(q, out[sx], lc.Fx.Eva, lc.Fx.Evb, lc.Format);
+                    out[sx] = static_cast<P>(q);
+                });
+            }
+        } else {
+            StoreRow(tile, mask, x, out);
         }
-        StoreRow(tile, mask, x, out);
-        if constexpr (Track) {
-            if (mask == 0xFF)
-                std::memset(PixelLayer.data() + x, layer, 8);
-            else
-                EachTexel(mask, x, [&](int sx, int) { PixelLayer[sx] = layer; });
-        }
+        if constexpr (Track) StoreLayer(mask, x, layer);
     };
     paint(0, OnScreen(-fine));
     for (int n = 1; n < WholeTiles; ++n) paint(n, 0xFF);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 #include "video/renderer.h"
 
@@ -60,6 +61,12 @@ inline uint32_t OnScreen(int x) {
     return 0xFF;
 }
 
+// Calls texel(i) for each set bit i of mask, from the lowest.
+template <typename F>
+[[gnu::always_inline]] inline void EachTexelBit(uint32_t mask, F texel) {
+    for (; mask; mask &= mask - 1) texel(__builtin_ctz(mask));
+}
+
 // Calls pixel(screen column, texel) for each set bit of mask, left to right.
 template <typename F>
 [[gnu::always_inline]] inline void EachTexel(uint32_t mask, int x, F pixel) {
@@ -69,11 +76,115 @@ template <typename F>
     }
 }
 
-// Stores the texels of mask unchanged; a whole row as one copy.
+// Eight pixels of a row in vector registers: 0x00RRGGBB as two groups of
+// four, 5-6-5 as one group of eight.
+using Vec32 = uint32_t __attribute__((vector_size(16)));
+using Vec16 = uint16_t __attribute__((vector_size(16)));
+using Vec8 = uint8_t __attribute__((vector_size(8)));
+template <typename P>
+using RowVec = std::conditional_t<sizeof(P) == 4, Vec32, Vec16>;
+template <typename P>
+inline constexpr int RowVecs = sizeof(P) == 4 ? 2 : 1;
+template <typename P>
+inline constexpr int PerVec = 8 / RowVecs<P>;
+
+// The lanes of group g whose bit is set in bits, as all-ones lanes.
+template <typename P>
+[[gnu::always_inline]] inline RowVec<P> BitLanes(uint32_t bits, int g) {
+    using V = RowVec<P>;
+    V lanes;
+    for (int i = 0; i < PerVec<P>; ++i) lanes[i] = static_cast<std::remove_reference_t<decltype(lanes[0])>>(1u << i);
+    V b = V{} + static_cast<std::remove_reference_t<decltype(lanes[0])>>(bits >> (g * PerVec<P>));
+    return reinterpret_cast<V>((b & lanes) != 0);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V Select(V mask, V a, V b) { return (a & mask) | (b & ~mask); }
+
+// The alpha blend of the usual formats, channel by channel in 16-bit lanes:
+// each term is rounded down, the sum clamped, as the scalar forms do.
+[[gnu::always_inline]] inline Vec32 BlendVec(Vec32 top, Vec32 below, uint16_t eva, uint16_t evb) {
+    using Vec16x8 = uint16_t __attribute__((vector_size(16)));
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    const Bytes t = reinterpret_cast<Bytes>(top), b = reinterpret_cast<Bytes>(below);
+    const auto half = [&](Vec8 tb, Vec8 bb) __attribute__((always_inline)) {
+        Vec16x8 sum = ((__builtin_convertvector(bb, Vec16x8) * evb) >> 4) + ((__builtin_convertvector(tb, Vec16x8) * eva) >> 4);
+        sum = sum > 255 ? Vec16x8{} + 255 : sum;
+        return __builtin_convertvector(sum, Vec8);
+    };
+    const Vec8 lo = half(__builtin_shufflevector(t, t, 0, 1, 2, 3, 4, 5, 6, 7),
+                         __builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7));
+    const Vec8 hi = half(__builtin_shufflevector(t, t, 8, 9, 10, 11, 12, 13, 14, 15),
+                         __builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15));
+    const Bytes both = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return reinterpret_cast<Vec32>(both) & 0x00FFFFFF;
+}
+
+[[gnu::always_inline]] inline Vec16 BlendVec(Vec16 top, Vec16 below, uint16_t eva, uint16_t evb) {
+    const auto channel = [&](int shift, uint16_t max) __attribute__((always_inline)) {
+        const Vec16 c = (((below >> shift) & max) * evb >> 4) + (((top >> shift) & max) * eva >> 4);
+        return c > max ? Vec16{} + max : c;
+    };
+    return channel(11, 31) << 11 | channel(5, 63) << 5 | channel(0, 31);
+}
+
+// Whether a row placed at screen column x lies wholly on the screen.
+inline bool RowOnScreen(int x) { return static_cast<uint32_t>(x) <= ScreenWidth - 8; }
+
+// Paints the texels of mask over the eight pixels at x, a row on the screen:
+// with Blending those in blend are alpha-blended with what lies beneath, the
+// others are stored as they are; pixels outside mask are written back
+// unchanged. Usual formats only.
+template <typename P, bool Blending>
+[[gnu::always_inline]] inline void PaintRowVec(const TileRow<P>& row, uint32_t mask, uint32_t blend, int x,
+                                               uint16_t eva, uint16_t evb, P* __restrict out) {
+    using V = RowVec<P>;
+#pragma GCC unroll 2
+    for (int g = 0; g < RowVecs<P>; ++g) {
+        V top, below;
+        std::memcpy(&top, row.Pixels.data() + g * PerVec<P>, sizeof top);
+        std::memcpy(&below, out + x + g * PerVec<P>, sizeof below);
+        V painted = top;
+        if constexpr (Blending) painted = Select(BitLanes<P>(blend, g), BlendVec(top, below, eva, evb), top);
+        const V result = Select(BitLanes<P>(mask, g), painted, below);
+        std::memcpy(out + x + g * PerVec<P>, &result, sizeof result);
+    }
+}
+
+// Records layer in PixelLayer for the texels of mask.
+[[gnu::always_inline]] inline void StoreLayer(uint32_t mask, int x, uint8_t layer) {
+    if (mask == 0xFF) {
+        std::memset(PixelLayer.data() + x, layer, 8);
+    } else if (RowOnScreen(x)) {
+        Vec8 below;
+        std::memcpy(&below, PixelLayer.data() + x, 8);
+        const Vec8 lanes{1, 2, 4, 8, 16, 32, 64, 128};
+        const Vec8 m = reinterpret_cast<Vec8>(((Vec8{} + static_cast<uint8_t>(mask)) & lanes) != 0);
+        const Vec8 result = Select(m, Vec8{} + layer, below);
+        std::memcpy(PixelLayer.data() + x, &result, 8);
+    } else {
+        EachTexel(mask, x, [&](int sx, int) { PixelLayer[sx] = layer; });
+    }
+}
+
+// The texels of mask whose pixel beneath (in the PixelLayer record) is a
+// second target of alpha blending.
+[[gnu::always_inline]] inline uint32_t SecondTargetsUnder(uint32_t mask, int x, uint32_t secondTargets) {
+    uint32_t targets = 0;
+    EachTexelBit(mask, [&](int i) { targets |= ((secondTargets >> PixelLayer[x + i]) & 1) << i; });
+    return targets;
+}
+
+// Stores the texels of mask unchanged; a whole row as one copy, a row that
+// lies on the screen with one masked copy.
 template <typename P>
 [[gnu::always_inline]] inline void StoreRow(const TileRow<P>& row, uint32_t mask, int x, P* __restrict out) {
     if (mask == 0xFF) {
         std::memcpy(out + x, row.Pixels.data(), sizeof row.Pixels);
+        return;
+    }
+    if (RowOnScreen(x)) {
+        PaintRowVec<P, false>(row, mask, 0, x, 0, 0, out);
         return;
     }
     EachTexel(mask, x, [&](int sx, int i) { out[sx] = row.Pixels[i]; });
