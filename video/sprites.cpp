@@ -98,7 +98,7 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
             // Blends of the usual formats take the whole row at once.
             if (RowOnScreen(x)) {
                 const uint32_t blend =
-                    Colour == &ObjBlend<P, true> ? 0xFF : SecondTargetsUnder(mask, x, Effects.SecondTargets);
+                    Colour == &ObjBlend<P, true> ? 0xFF : SecondTargetsUnder(x, Effects.SecondTargets);
                 PaintRowVec<P, true>(row, mask, blend, x, static_cast<uint16_t>(Effects.Eva),
                                      static_cast<uint16_t>(Effects.Evb), out);
                 continue;
@@ -134,6 +134,23 @@ void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr
     }
 }
 
+// Narrows first..end-1 to the steps n at which 0 <= start + step * n < limit.
+inline void ClipSteps(int32_t start, int32_t step, int32_t limit, int& first, int& end) {
+    // Division rounding down, for a positive divisor.
+    const auto floorDiv = [](int32_t a, int32_t b) { return a / b - (a % b != 0 && a < 0); };
+    if (step > 0) {
+        first = std::max(first, -floorDiv(start, step));
+        end = std::min(end, -floorDiv(start - limit, step));
+    } else if (step < 0) {
+        first = std::max(first, floorDiv(start - limit, -step) + 1);
+        end = std::min(end, floorDiv(start, -step) + 1);
+    } else if (start < 0 || start >= limit) {
+        end = first;
+    }
+}
+
+// An affine sprite's texture position for each box column of the line. With
+// mosaic each block of columns shows the position of its first column.
 template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
 void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* __restrict out) {
     const uint8_t* params = OamRam + 32 * group;
@@ -143,19 +160,27 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* _
     const int32_t dx = span.First - span.W / 2, dy = span.Row - span.H / 2;
     int32_t tx = pa * dx + pb * dy + span.w * 128;
     int32_t ty = pc * dx + pd * dy + span.h * 128;
+    const auto draw = [&](int x, int32_t u, int32_t v) __attribute__((always_inline)) {
+        const uint32_t value = ObjTexel<Colours256>(tiles, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+        if (value) out[x] = static_cast<P>(Colour(span.Palette[value], x, out[x]));
+    };
+    if constexpr (!Mosaic) {
+        // Only the columns whose texture position falls inside the sprite
+        // are visited: found once per line, not tested per column.
+        int first = 0, end = span.End - span.First;
+        ClipSteps(tx, pa, span.w * 256, first, end);
+        ClipSteps(ty, pc, span.h * 256, first, end);
+        for (int n = first; n < end; ++n) draw(span.Screen + n, (tx + pa * n) >> 8, (ty + pc * n) >> 8);
+        return;
+    }
     int32_t shownX = tx, shownY = ty;  // the texture position the block shows
     int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
-        if constexpr (Mosaic) {
-            if (phase == 0) shownX = tx, shownY = ty;
-            if (++phase == span.MosaicWidth) phase = 0;
-        } else {
-            shownX = tx, shownY = ty;
-        }
+        if (phase == 0) shownX = tx, shownY = ty;
+        if (++phase == span.MosaicWidth) phase = 0;
         const int32_t u = shownX >> 8, v = shownY >> 8;
         if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
-        const uint32_t value = ObjTexel<Colours256>(tiles, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
-        if (value) out[x] = static_cast<P>(Colour(span.Palette[value], x, out[x]));
+        draw(x, u, v);
     }
 }
 

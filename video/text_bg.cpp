@@ -94,7 +94,7 @@ void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
         if (windowed) mask &= WindowRow(x, bg);
         if constexpr (Op == Paint::Blend) {
             if (Standard && RowOnScreen(x)) {
-                const uint32_t targets = SecondTargetsUnder(mask, x, lc.Fx.SecondTargets);
+                const uint32_t targets = SecondTargetsUnder(x, lc.Fx.SecondTargets);
                 PaintRowVec<P, true>(tile, mask, targets, x, static_cast<uint16_t>(lc.Fx.Eva),
                                      static_cast<uint16_t>(lc.Fx.Evb), out);
             } else {

@@ -61,12 +61,6 @@ inline uint32_t OnScreen(int x) {
     return 0xFF;
 }
 
-// Calls texel(i) for each set bit i of mask, from the lowest.
-template <typename F>
-[[gnu::always_inline]] inline void EachTexelBit(uint32_t mask, F texel) {
-    for (; mask; mask &= mask - 1) texel(__builtin_ctz(mask));
-}
-
 // Calls pixel(screen column, texel) for each set bit of mask, left to right.
 template <typename F>
 [[gnu::always_inline]] inline void EachTexel(uint32_t mask, int x, F pixel) {
@@ -102,22 +96,17 @@ template <typename V>
 [[gnu::always_inline]] inline V Select(V mask, V a, V b) { return (a & mask) | (b & ~mask); }
 
 // The alpha blend of the usual formats, channel by channel in 16-bit lanes:
-// each term is rounded down, the sum clamped, as the scalar forms do.
+// each term is rounded down, the sum clamped, as the scalar forms do. For
+// 0x00RRGGBB the even bytes (blue, red) and the odd ones (green, and the
+// unused top byte, cleared at the end) each fill eight lanes.
 [[gnu::always_inline]] inline Vec32 BlendVec(Vec32 top, Vec32 below, uint16_t eva, uint16_t evb) {
-    using Vec16x8 = uint16_t __attribute__((vector_size(16)));
-    using Bytes = uint8_t __attribute__((vector_size(16)));
-    const Bytes t = reinterpret_cast<Bytes>(top), b = reinterpret_cast<Bytes>(below);
-    const auto half = [&](Vec8 tb, Vec8 bb) __attribute__((always_inline)) {
-        Vec16x8 sum = ((__builtin_convertvector(bb, Vec16x8) * evb) >> 4) + ((__builtin_convertvector(tb, Vec16x8) * eva) >> 4);
-        sum = sum > 255 ? Vec16x8{} + 255 : sum;
-        return __builtin_convertvector(sum, Vec8);
+    const auto lanes = [&](Vec32 t, Vec32 b) __attribute__((always_inline)) {
+        const Vec16 sum = ((reinterpret_cast<Vec16>(b) * evb) >> 4) + ((reinterpret_cast<Vec16>(t) * eva) >> 4);
+        return reinterpret_cast<Vec32>(sum > 255 ? Vec16{} + 255 : sum);
     };
-    const Vec8 lo = half(__builtin_shufflevector(t, t, 0, 1, 2, 3, 4, 5, 6, 7),
-                         __builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7));
-    const Vec8 hi = half(__builtin_shufflevector(t, t, 8, 9, 10, 11, 12, 13, 14, 15),
-                         __builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15));
-    const Bytes both = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return reinterpret_cast<Vec32>(both) & 0x00FFFFFF;
+    const Vec32 even = lanes(top & 0x00FF00FF, below & 0x00FF00FF);
+    const Vec32 odd = lanes((top >> 8) & 0x00FF00FF, (below >> 8) & 0x00FF00FF);
+    return (even | odd << 8) & 0x00FFFFFF;
 }
 
 [[gnu::always_inline]] inline Vec16 BlendVec(Vec16 top, Vec16 below, uint16_t eva, uint16_t evb) {
@@ -167,11 +156,12 @@ template <typename P, bool Blending>
     }
 }
 
-// The texels of mask whose pixel beneath (in the PixelLayer record) is a
-// second target of alpha blending.
-[[gnu::always_inline]] inline uint32_t SecondTargetsUnder(uint32_t mask, int x, uint32_t secondTargets) {
+// The pixels of a row on the screen at x whose pixel beneath (in the
+// PixelLayer record) is a second target of alpha blending.
+[[gnu::always_inline]] inline uint32_t SecondTargetsUnder(int x, uint32_t secondTargets) {
     uint32_t targets = 0;
-    EachTexelBit(mask, [&](int i) { targets |= ((secondTargets >> PixelLayer[x + i]) & 1) << i; });
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) targets |= ((secondTargets >> PixelLayer[x + i]) & 1) << i;
     return targets;
 }
 
