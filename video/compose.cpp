@@ -8,7 +8,7 @@ namespace {
 // Screen column x shows palette index (0 transparent).
 // Windowed: the mask is tested per pixel (it differs along the line).
 // Opaque: the index is known not to be transparent.
-// Track: something on the line reads PixelLayer, so it is written.
+// Track: something on the line reads TargetBelow, so it is written.
 // Standard: the frame buffer has the usual format of its depth.
 template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track, bool Standard>
 [[gnu::always_inline]] inline void ComposePixel(uint32_t index, int x, int bg, const LineColour& lc,
@@ -19,7 +19,7 @@ template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track, bool Sta
         if (!((WindowAt(x) >> bg) & 1)) return;
     uint32_t q = HostPalette[index];
     if constexpr (Op == Paint::Blend) {
-        if ((lc.Fx.SecondTargets >> PixelLayer[x]) & 1)
+        if (TargetBelow[x])
             q = BlendIn<P, Standard>(q, out[x], lc.Fx.Eva, lc.Fx.Evb, lc.Format);
     } else if constexpr (Op == Paint::Brighten) {
         q = BrightenIn<P, Standard>(q, lc.Fx.Evy, lc.Format);
@@ -27,7 +27,7 @@ template <typename P, Paint Op, bool Windowed, bool Opaque, bool Track, bool Sta
         q = DarkenIn<P, Standard>(q, lc.Fx.Evy, lc.Format);
     }
     out[x] = static_cast<P>(q);
-    if constexpr (Track) PixelLayer[x] = static_cast<uint8_t>(bg + 1);
+    if constexpr (Track) TargetBelow[x] = (lc.Fx.SecondTargets >> (bg + 1)) & 1;
 }
 
 // The 240 entries of the line, four at a time where it can: four
@@ -66,7 +66,7 @@ void ComposeFormatted(int bg, P* out) {
 
 template <typename P, Paint Op, bool Windowed>
 void ComposeTracked(int bg, P* out) {
-    if (TrackPixelLayer)
+    if (TrackTargets)
         ComposeFormatted<P, Op, Windowed, true>(bg, out);
     else
         ComposeFormatted<P, Op, Windowed, false>(bg, out);
@@ -108,8 +108,8 @@ void ComposeBitmapWindowed(P* __restrict out) {
         const uint32_t v = entries[x];
         if (v == BitmapTransparent) continue;
         if constexpr (Op == Paint::Blend) {
-            // PixelLayer keeps what lies beneath.
-            if ((lc.Fx.SecondTargets >> PixelLayer[x]) & 1)
+            // TargetBelow keeps what lies beneath.
+            if (TargetBelow[x])
                 out[x] = static_cast<P>(
                     BlendIn<P, Standard>(HostColour(v, lc.Format), out[x], lc.Fx.Eva, lc.Fx.Evb, lc.Format));
         } else {
@@ -117,7 +117,7 @@ void ComposeBitmapWindowed(P* __restrict out) {
             if constexpr (Op == Paint::Brighten) q = BrightenIn<P, Standard>(q, lc.Fx.Evy, lc.Format);
             if constexpr (Op == Paint::Darken) q = DarkenIn<P, Standard>(q, lc.Fx.Evy, lc.Format);
             out[x] = static_cast<P>(q);
-            PixelLayer[x] = 3;
+            TargetBelow[x] = (lc.Fx.SecondTargets >> 3) & 1;
         }
     }
 }

@@ -25,8 +25,8 @@ bool StandardFormatInUse = true;
 FrameBufferDesc FrameBuffer{nullptr, 0, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
 
 std::array<std::array<uint16_t, ScreenWidth>, 4> BgLine;
-std::array<uint8_t, ScreenWidth> PixelLayer;
-bool TrackPixelLayer = true;
+std::array<uint8_t, ScreenWidth> TargetBelow;
+bool TrackTargets = true;
 std::array<uint8_t, WindowPad + ScreenWidth + WindowPad> WindowMask;
 
 bool VideoInit() {
@@ -39,7 +39,7 @@ void VideoReset() {
     std::memset(PaletteViewImage, 0, PaletteViewStride * PaletteViewRows * sizeof(uint16_t));
     WindowMask.fill(0);
     for (auto& line : BgLine) line.fill(0);
-    PixelLayer.fill(0);
+    TargetBelow.fill(0);
     HostPalette.fill(0);
     RebuildHostPalette();
 }
@@ -115,12 +115,12 @@ void RenderMode() {
     LoadLineEffects();
     const bool sprites = (dispcnt & 0x1000) && ShowObj;
     const bool semiTransparent = sprites && CollectLineSprites(static_cast<int>(line));
-    TrackPixelLayer = Effects.Effect == 1 || (Effects.Effect == 0 && semiTransparent);
+    TrackTargets = Effects.Effect == 1 || (Effects.Effect == 0 && semiTransparent);
 
     // Every mode starts from the backdrop: what no layer paints, a bitmap's
     // outside included, shows it.
     FillLine(out, static_cast<P>(BackdropColour()));
-    if (TrackPixelLayer) FillLine(PixelLayer.data(), BackdropLayer);
+    if (TrackTargets) FillLine(TargetBelow.data(), TargetFlag(BackdropLayer));
     ComputeWindowMask(static_cast<int>(line));
 
     std::array<uint32_t, layout.LayerCount> priorityOf;

@@ -64,13 +64,18 @@ extern FrameBufferDesc FrameBuffer;
 // its own and BitmapTransparent marks a position outside the picture.
 extern std::array<std::array<uint16_t, ScreenWidth>, 4> BgLine;
 inline constexpr uint16_t BitmapTransparent = 0x8000;
-// The layer that last painted each pixel: 1-4 for BG0-BG3, 6 for the backdrop.
-inline constexpr uint8_t BackdropLayer = 6;
-extern std::array<uint8_t, ScreenWidth> PixelLayer;
-// Whether anything on the current line reads PixelLayer: alpha blending, or a
-// semi-transparent sprite (which blends over second targets when no other
+// Layers by number, as the second-target bits of BLDCNT count them from 1:
+// 1-4 for BG0-BG3, 6 for the backdrop.
+inline constexpr uint32_t BackdropLayer = 6;
+// For each pixel, whether the layer that last painted it (a background or
+// the backdrop; sprites never count) is a second target of alpha blending on
+// this line: 1 or 0. Recorded as the layers paint, so that a blend reads one
+// byte and eight pixels are tested with one load.
+extern std::array<uint8_t, ScreenWidth> TargetBelow;
+// Whether anything on the current line reads TargetBelow: alpha blending, or
+// a semi-transparent sprite (which blends over second targets when no other
 // effect is chosen). Without a reader the background composers leave it alone.
-extern bool TrackPixelLayer;
+extern bool TrackTargets;
 // The layer-enable set (WININ bits) that applies at each pixel: screen
 // column x at entry WindowPad + x. Eight entries on either side stay 0, so
 // that a tile row that starts or ends off the screen reads no layer there.
@@ -159,14 +164,16 @@ inline uint32_t HostColour(uint32_t v, const PixelFormatType& format = PixelForm
 struct EffectState {
     uint32_t Effect;         // BLDCNT bits 6-7: 0 none, 1 alpha, 2 brighten, 3 darken
     uint32_t FirstTargets;   // BLDCNT bits 0-5
-    uint32_t SecondTargets;  // bit v set when a pixel whose PixelLayer is v is a second target
+    uint32_t SecondTargets;  // bit v set when layer v (1-4, 6; see BackdropLayer) is a second target
     uint32_t Eva, Evb, Evy;  // coefficients in sixteenths; 17-31 amplify
 };
 extern EffectState Effects;
 // Reads BLDCNT, BLDALPHA and BLDY for the line about to be drawn.
 void LoadLineEffects();
 
-inline bool IsSecondTarget(int x) { return (Effects.SecondTargets >> PixelLayer[x]) & 1; }
+// The TargetBelow entry of a pixel painted by layer (1-4, 6).
+inline uint8_t TargetFlag(uint32_t layer) { return (Effects.SecondTargets >> layer) & 1; }
+inline bool IsSecondTarget(int x) { return TargetBelow[x] != 0; }
 
 inline uint32_t ChannelOf(uint32_t q, const ChannelFormat& ch) { return (q & ch.Mask) >> ch.Shift; }
 

@@ -1,7 +1,7 @@
 // Sprites: the 128 object attribute entries, drawn for one priority at a
 // time. Regular sprites are read from their tiles with optional flips; affine
 // sprites through a 2 x 2 matrix from OAM, optionally in a double-size box.
-// Sprites ignore the windows and never write PixelLayer. A sprite with its
+// Sprites ignore the windows and never write TargetBelow. A sprite with its
 // mosaic bit set is coarsened into blocks of the object mosaic size, counted
 // from the top-left corner of the screen: every pixel of a block shows the
 // texel of the block's first line and column (or of the sprite's own first
@@ -98,7 +98,7 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
             // Blends of the usual formats take the whole row at once.
             if (RowOnScreen(x)) {
                 const uint32_t blend =
-                    Colour == &ObjBlend<P, true> ? 0xFF : SecondTargetsUnder(x, Effects.SecondTargets);
+                    Colour == &ObjBlend<P, true> ? 0xFF : SecondTargetsUnder(x);
                 PaintRowVec<P, true>(row, mask, blend, x, static_cast<uint16_t>(Effects.Eva),
                                      static_cast<uint16_t>(Effects.Evb), out);
                 continue;

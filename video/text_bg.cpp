@@ -71,12 +71,12 @@ void ReadMapRow(const TextLine& t, MapRow& row) {
 // reach beyond the screen. Maps repeat entries in runs (an empty sky, a
 // floor), and an entry equal to the one before it shows the same pixels on
 // this line, so those are painted again without another decode.
-// Track: something on the line reads PixelLayer, so it is written.
+// Track: something on the line reads TargetBelow, so it is written.
 template <typename P, Paint Op, bool Standard, bool Colours256, bool Track>
 void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
     const LineColour lc{PixelFormat, Effects};
     const bool windowed = !WindowMaskUniform;
-    const uint8_t layer = static_cast<uint8_t>(bg + 1);
+    const uint8_t target = TargetFlag(static_cast<uint32_t>(bg + 1));
     MapRow map;
     ReadMapRow(t, map);
     const int fine = t.Scroll & 7;
@@ -94,13 +94,13 @@ void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
         if (windowed) mask &= WindowRow(x, bg);
         if constexpr (Op == Paint::Blend) {
             if (Standard && RowOnScreen(x)) {
-                const uint32_t targets = SecondTargetsUnder(x, lc.Fx.SecondTargets);
+                const uint32_t targets = SecondTargetsUnder(x);
                 PaintRowVec<P, true>(tile, mask, targets, x, static_cast<uint16_t>(lc.Fx.Eva),
                                      static_cast<uint16_t>(lc.Fx.Evb), out);
             } else {
                 EachTexel(mask, x, [&](int sx, int i) {
                     uint32_t q = tile.Pixels[i];
-                    if ((lc.Fx.SecondTargets >> PixelLayer[sx]) & 1)
+                    if (TargetBelow[sx])
                         q = BlendIn<P, Standard>(q, out[sx], lc.Fx.Eva, lc.Fx.Evb, lc.Format);
                     out[sx] = static_cast<P>(q);
                 });
@@ -108,17 +108,17 @@ void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
         } else {
             StoreRow(tile, mask, x, out);
         }
-        if constexpr (Track) StoreLayer(mask, x, layer);
+        if constexpr (Track) StoreTarget(mask, x, target);
     };
     paint(0, OnScreen(-fine));
     for (int n = 1; n < WholeTiles; ++n) paint(n, 0xFF);
     if (fine) paint(WholeTiles, OnScreen(ScreenWidth - fine));
 }
 
-// Alpha blending always reads PixelLayer, so it always writes it.
+// Alpha blending always reads TargetBelow, so it always writes it.
 template <typename P, Paint Op, bool Standard, bool Colours256>
 void ComposeTextTracked(const TextLine& t, int bg, P* out) {
-    if (Op == Paint::Blend || TrackPixelLayer)
+    if (Op == Paint::Blend || TrackTargets)
         ComposeTextLine<P, Op, Standard, Colours256, true>(t, bg, out);
     else
         ComposeTextLine<P, Op, Standard, Colours256, false>(t, bg, out);

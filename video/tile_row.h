@@ -140,29 +140,28 @@ template <typename P, bool Blending>
     }
 }
 
-// Records layer in PixelLayer for the texels of mask.
-[[gnu::always_inline]] inline void StoreLayer(uint32_t mask, int x, uint8_t layer) {
+// Records a layer's TargetBelow entry for the texels of mask.
+[[gnu::always_inline]] inline void StoreTarget(uint32_t mask, int x, uint8_t target) {
     if (mask == 0xFF) {
-        std::memset(PixelLayer.data() + x, layer, 8);
+        std::memset(TargetBelow.data() + x, target, 8);
     } else if (RowOnScreen(x)) {
         Vec8 below;
-        std::memcpy(&below, PixelLayer.data() + x, 8);
+        std::memcpy(&below, TargetBelow.data() + x, 8);
         const Vec8 lanes{1, 2, 4, 8, 16, 32, 64, 128};
         const Vec8 m = reinterpret_cast<Vec8>(((Vec8{} + static_cast<uint8_t>(mask)) & lanes) != 0);
-        const Vec8 result = Select(m, Vec8{} + layer, below);
-        std::memcpy(PixelLayer.data() + x, &result, 8);
+        const Vec8 result = Select(m, Vec8{} + target, below);
+        std::memcpy(TargetBelow.data() + x, &result, 8);
     } else {
-        EachTexel(mask, x, [&](int sx, int) { PixelLayer[sx] = layer; });
+        EachTexel(mask, x, [&](int sx, int) { TargetBelow[sx] = target; });
     }
 }
 
-// The pixels of a row on the screen at x whose pixel beneath (in the
-// PixelLayer record) is a second target of alpha blending.
-[[gnu::always_inline]] inline uint32_t SecondTargetsUnder(int x, uint32_t secondTargets) {
-    uint32_t targets = 0;
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) targets |= ((secondTargets >> PixelLayer[x + i]) & 1) << i;
-    return targets;
+// The pixels of a row on the screen at x that lie over a second target of
+// alpha blending, gathered from their TargetBelow entries (see OpaqueTexels8).
+[[gnu::always_inline]] inline uint32_t SecondTargetsUnder(int x) {
+    uint64_t eight;
+    std::memcpy(&eight, TargetBelow.data() + x, 8);
+    return static_cast<uint32_t>((eight * 0x0102040810204080) >> 56);
 }
 
 // Stores the texels of mask unchanged; a whole row as one copy, a row that
