@@ -82,14 +82,23 @@ inline constexpr int RowVecs = sizeof(P) == 4 ? 2 : 1;
 template <typename P>
 inline constexpr int PerVec = 8 / RowVecs<P>;
 
+// For each pattern of PerVec bits, the vector whose lanes are all ones where
+// the bit is set; built at compile time.
+template <typename P>
+inline constexpr auto LaneMasks = [] {
+    using Lane = std::conditional_t<sizeof(P) == 4, uint32_t, uint16_t>;
+    std::array<std::array<Lane, PerVec<P>>, 1u << PerVec<P>> masks{};
+    for (uint32_t bits = 0; bits < masks.size(); ++bits)
+        for (int i = 0; i < PerVec<P>; ++i) masks[bits][i] = ((bits >> i) & 1) ? static_cast<Lane>(~0u) : 0;
+    return masks;
+}();
+
 // The lanes of group g whose bit is set in bits, as all-ones lanes.
 template <typename P>
 [[gnu::always_inline]] inline RowVec<P> BitLanes(uint32_t bits, int g) {
-    using V = RowVec<P>;
-    V lanes;
-    for (int i = 0; i < PerVec<P>; ++i) lanes[i] = static_cast<std::remove_reference_t<decltype(lanes[0])>>(1u << i);
-    V b = V{} + static_cast<std::remove_reference_t<decltype(lanes[0])>>(bits >> (g * PerVec<P>));
-    return reinterpret_cast<V>((b & lanes) != 0);
+    RowVec<P> lanes;
+    std::memcpy(&lanes, LaneMasks<P>[(bits >> (g * PerVec<P>)) & ((1u << PerVec<P>) - 1)].data(), sizeof lanes);
+    return lanes;
 }
 
 template <typename V>
