@@ -400,6 +400,27 @@ inline uint32_t AffineParameter(uint32_t offset) {
 }
 // A texture coordinate's whole part (arithmetic shift of the signed value).
 inline int32_t TexelOf(uint32_t coordinate) { return static_cast<int32_t>(coordinate) >> 8; }
+// Sampling along a line through a texture: the steps whose position lies
+// inside it are found once, so the loop over them tests nothing per pixel.
+// Narrows first..end-1 to the steps n at which 0 <= start + step * n < limit;
+// an empty result keeps first <= end within the range given.
+inline void ClipSteps(int32_t start, int32_t step, int32_t limit, int& first, int& end) {
+    // Division rounding down, for a positive divisor.
+    const auto floorDiv = [](int32_t a, int32_t b) { return a / b - (a % b != 0 && a < 0); };
+    const int given = end;
+    if (step > 0) {
+        first = std::max(first, -floorDiv(start, step));
+        end = std::min(end, -floorDiv(start - limit, step));
+    } else if (step < 0) {
+        first = std::max(first, floorDiv(start - limit, -step) + 1);
+        end = std::min(end, floorDiv(start, -step) + 1);
+    } else if (start < 0 || start >= limit) {
+        end = first;
+    }
+    first = std::min(first, given);
+    end = std::max(end, first);
+}
+
 extern ReferencePoint TiledRef[2];  // the tiled affine BG2 and BG3
 extern ReferencePoint Mode4Ref;
 extern ReferencePoint Mode35Ref;    // shared by modes 3 and 5

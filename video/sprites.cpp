@@ -134,21 +134,6 @@ void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr
     }
 }
 
-// Narrows first..end-1 to the steps n at which 0 <= start + step * n < limit.
-inline void ClipSteps(int32_t start, int32_t step, int32_t limit, int& first, int& end) {
-    // Division rounding down, for a positive divisor.
-    const auto floorDiv = [](int32_t a, int32_t b) { return a / b - (a % b != 0 && a < 0); };
-    if (step > 0) {
-        first = std::max(first, -floorDiv(start, step));
-        end = std::min(end, -floorDiv(start - limit, step));
-    } else if (step < 0) {
-        first = std::max(first, floorDiv(start - limit, -step) + 1);
-        end = std::min(end, floorDiv(start, -step) + 1);
-    } else if (start < 0 || start >= limit) {
-        end = first;
-    }
-}
-
 // An affine sprite's texture position for each box column of the line. With
 // mosaic each block of columns shows the position of its first column.
 template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
