@@ -58,6 +58,13 @@ template <bool Colours256>
     return Load32(VideoRam + ((tiles.Base + k * 32 + (ty & 7) * 4) & 0x1FFFC));
 }
 
+// Whether two colour functions are the same one, told by the identity of the
+// template arguments rather than by comparing addresses (which need not be
+// constants).
+template <ObjColourFn A, ObjColourFn B>
+inline constexpr bool SameColour =
+    std::is_same_v<std::integral_constant<ObjColourFn, A>, std::integral_constant<ObjColourFn, B>>;
+
 // The box columns lo..hi-1 (counted from the first column of a tile row,
 // so lo may be negative and hi above 8) as bits of the row.
 inline uint32_t BoxColumns(int lo, int hi) {
@@ -91,14 +98,14 @@ void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* 
         }
         const uint32_t mask = row.Opaque & BoxColumns(span.First - c, span.End - c);
         const int x = screenOfBox + c;
-        if constexpr (Colour == &ObjPlain) {
+        if constexpr (SameColour<Colour, ObjPlain>) {
             StoreRow(row, mask, x, out);
             continue;
-        } else if constexpr (Colour == &ObjBlendIfTarget<P, true> || Colour == &ObjBlend<P, true>) {
+        } else if constexpr (SameColour<Colour, ObjBlendIfTarget<P, true>> || SameColour<Colour, ObjBlend<P, true>>) {
             // Blends of the usual formats take the whole row at once.
             if (RowOnScreen(x)) {
                 const uint32_t blend =
-                    Colour == &ObjBlend<P, true> ? 0xFF : SecondTargetsUnder(x);
+                    SameColour<Colour, ObjBlend<P, true>> ? 0xFF : SecondTargetsUnder(x);
                 PaintRowVec<P, true>(row, mask, blend, x, static_cast<uint16_t>(Effects.Eva),
                                      static_cast<uint16_t>(Effects.Evb), out);
                 continue;
@@ -245,8 +252,9 @@ namespace {
 // vertical placement: decoded from the attributes when object memory differs
 // from the copy they were decoded from (in most frames once, after the
 // game's update in the vertical blank). Object memory is compared with the
-// copy only after the video memory generation moved, not on every line. A sprite whose Y is 160 or more enters
-// from the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
+// copy only after the object memory generation moved, not on every line nor
+// after palette or tile updates. A sprite whose Y is 160 or more enters from
+// the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
 // wholly above or below the screen are left out.
 struct OamCandidate {
     int16_t Top;
@@ -286,9 +294,9 @@ void DecodeOamLayout() {
 }  // namespace
 
 bool CollectLineSprites(int line) {
-    if (!Layout.Decoded || Layout.CheckedGeneration != VideoMemoryGeneration) {
+    if (!Layout.Decoded || Layout.CheckedGeneration != ObjectMemoryGeneration) {
         if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
-        Layout.CheckedGeneration = VideoMemoryGeneration;
+        Layout.CheckedGeneration = ObjectMemoryGeneration;
     }
     for (PrioritySprites& p : LineSprites) p.Count = 0;
     bool semiTransparent = false;

@@ -3,8 +3,9 @@
 // into the output line. Text backgrounds and regular sprites are drawn a
 // tile row at a time through these: a row whose texels are all opaque and
 // that needs no per-pixel colour work is stored with one wide copy, a
-// transparent one costs a test, and only mixed rows are painted texel by
-// texel.
+// transparent one costs a test, a mixed one or one that is blended is
+// painted in vector registers with a masked copy, and only rows that reach
+// beyond the screen edges (or use an unusual pixel format) go texel by texel.
 #pragma once
 
 #include <cstring>
