@@ -21,9 +21,10 @@ void SampleLine(uint16_t* line, uint32_t x, uint32_t y, uint32_t pa, uint32_t pc
         std::fill(line, line + first, 0);
         std::fill(line + end, line + ScreenWidth, 0);
     }
-    for (int s = first; s < end; ++s) {
-        const uint32_t n = static_cast<uint32_t>(s);
-        uint32_t px = static_cast<uint32_t>(TexelOf(x + pa * n)), py = static_cast<uint32_t>(TexelOf(y + pc * n));
+    x += pa * static_cast<uint32_t>(first);
+    y += pc * static_cast<uint32_t>(first);
+    for (int s = first; s < end; ++s, x += pa, y += pc) {
+        uint32_t px = static_cast<uint32_t>(TexelOf(x)), py = static_cast<uint32_t>(TexelOf(y));
         if constexpr (Wrap) {
             px &= static_cast<uint32_t>(size - 1);
             py &= static_cast<uint32_t>(size - 1);

@@ -24,10 +24,9 @@ void SampleBitmap(const ReferencePoint& ref, int width, int height, Pixel pixel)
     ClipSteps(static_cast<int32_t>(x), static_cast<int32_t>(pa), width * 256, first, end);
     ClipSteps(static_cast<int32_t>(y), static_cast<int32_t>(pc), height * 256, first, end);
     std::fill(line, line + first, BitmapTransparent);
-    for (int s = first; s < end; ++s) {
-        const uint32_t n = static_cast<uint32_t>(s);
-        line[s] = colour(static_cast<uint32_t>(TexelOf(x + pa * n)), static_cast<uint32_t>(TexelOf(y + pc * n)));
-    }
+    uint32_t u = x + pa * static_cast<uint32_t>(first), v = y + pc * static_cast<uint32_t>(first);
+    for (int s = first; s < end; ++s, u += pa, v += pc)
+        line[s] = colour(static_cast<uint32_t>(TexelOf(u)), static_cast<uint32_t>(TexelOf(v)));
     std::fill(line + end, line + ScreenWidth, BitmapTransparent);
 }
 

@@ -162,7 +162,8 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* _
         int first = 0, end = span.End - span.First;
         ClipSteps(tx, pa, span.w * 256, first, end);
         ClipSteps(ty, pc, span.h * 256, first, end);
-        for (int n = first; n < end; ++n) draw(span.Screen + n, (tx + pa * n) >> 8, (ty + pc * n) >> 8);
+        int32_t u = tx + pa * first, v = ty + pc * first;
+        for (int n = first; n < end; ++n, u += pa, v += pc) draw(span.Screen + n, u >> 8, v >> 8);
         return;
     }
     int32_t shownX = tx, shownY = ty;  // the texture position the block shows
