@@ -164,16 +164,16 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* _
         ClipSteps(ty, pc, span.h * 256, first, end);
         int32_t u = tx + pa * first, v = ty + pc * first;
         for (int n = first; n < end; ++n, u += pa, v += pc) draw(span.Screen + n, u >> 8, v >> 8);
-        return;
-    }
-    int32_t shownX = tx, shownY = ty;  // the texture position the block shows
-    int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
-    for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
-        if (phase == 0) shownX = tx, shownY = ty;
-        if (++phase == span.MosaicWidth) phase = 0;
-        const int32_t u = shownX >> 8, v = shownY >> 8;
-        if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
-        draw(x, u, v);
+    } else {
+        int32_t shownX = tx, shownY = ty;            // the texture position the block shows
+        int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
+        for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
+            if (phase == 0) shownX = tx, shownY = ty;
+            if (++phase == span.MosaicWidth) phase = 0;
+            const int32_t u = shownX >> 8, v = shownY >> 8;
+            if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
+            draw(x, u, v);
+        }
     }
 }
 
