@@ -28,6 +28,7 @@ uint8_t* PaletteRam = nullptr;
 uint8_t* VideoRam = nullptr;
 uint8_t* OamRam = nullptr;
 uint32_t VideoMemoryGeneration = 0;
+uint32_t ObjectMemoryGeneration = 0;
 uint8_t* CartRom = nullptr;
 uint8_t* CartHigh = nullptr;
 uint8_t* CartRam = nullptr;

@@ -69,15 +69,26 @@ extern int RawByteWrites;
 // RebuildHostPalette). Results derived from these memories, such as the
 // renderer's kept lines, stay valid while it holds the value they were made at.
 extern uint32_t VideoMemoryGeneration;
-inline void VideoMemoryChanged() { ++VideoMemoryGeneration; }
+// Counts the changes that may have reached object memory: its stores, and
+// every wholesale change of the three memories. Palette and video memory
+// stores leave it, so that results derived from object memory alone (the
+// renderer's sprite layout) survive a game's per-line palette or tile updates.
+extern uint32_t ObjectMemoryGeneration;
+inline void VideoMemoryChanged() {
+    ++VideoMemoryGeneration;
+    ++ObjectMemoryGeneration;
+}
+// A change of palette memory alone.
+inline void PaletteMemoryChanged() { ++VideoMemoryGeneration; }
 // A store into video or object memory: one that changes them bumps the
-// generation; rewriting what is there (a game copying the same sprite table
-// every frame) does not.
+// generation (and the object memory one when it lands there); rewriting what
+// is there (a game copying the same sprite table every frame) does not.
 template <typename T>
 inline void StoreVideoMemory(uint8_t* p, T v) {
     if (__builtin_memcmp(p, &v, sizeof v) == 0) return;
     __builtin_memcpy(p, &v, sizeof v);
-    VideoMemoryChanged();
+    ++VideoMemoryGeneration;
+    if (reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(OamRam) < OamRamSize) ++ObjectMemoryGeneration;
 }
 
 bool MachineInit();

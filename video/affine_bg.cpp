@@ -8,23 +8,29 @@
 namespace {
 
 // Walks the 240 screen pixels of the line through the map, with or without
-// wrap-around at its edges.
+// wrap-around at its edges; without it, the pixels outside the map are
+// transparent.
 template <bool Wrap>
 void SampleLine(uint16_t* line, uint32_t x, uint32_t y, uint32_t pa, uint32_t pc, int size, uint32_t charBase,
                 uint32_t screenBase) {
     const uint32_t tilesShift = static_cast<uint32_t>(std::countr_zero(static_cast<uint32_t>(size))) - 3;
-    for (int s = 0; s < ScreenWidth; ++s, x += pa, y += pc) {
-        int32_t px = TexelOf(x), py = TexelOf(y);
+    int first = 0, end = ScreenWidth;
+    if constexpr (!Wrap) {
+        ClipSteps(static_cast<int32_t>(x), static_cast<int32_t>(pa), size * 256, first, end);
+        ClipSteps(static_cast<int32_t>(y), static_cast<int32_t>(pc), size * 256, first, end);
+        std::fill(line, line + first, 0);
+        std::fill(line + end, line + ScreenWidth, 0);
+    }
+    x += pa * static_cast<uint32_t>(first);
+    y += pc * static_cast<uint32_t>(first);
+    for (int s = first; s < end; ++s, x += pa, y += pc) {
+        uint32_t px = static_cast<uint32_t>(TexelOf(x)), py = static_cast<uint32_t>(TexelOf(y));
         if constexpr (Wrap) {
-            px &= size - 1;
-            py &= size - 1;
-        } else if (px < 0 || px >= size || py < 0 || py >= size) {
-            line[s] = 0;
-            continue;
+            px &= static_cast<uint32_t>(size - 1);
+            py &= static_cast<uint32_t>(size - 1);
         }
-        const uint32_t ux = static_cast<uint32_t>(px), uy = static_cast<uint32_t>(py);
-        const uint32_t tile = VideoRam[(screenBase + ((uy >> 3) << tilesShift) + (ux >> 3)) & 0x1FFFF];
-        line[s] = VideoRam[(charBase + tile * 64 + (uy & 7) * 8 + (ux & 7)) & 0x1FFFF];
+        const uint32_t tile = VideoRam[(screenBase + ((py >> 3) << tilesShift) + (px >> 3)) & 0x1FFFF];
+        line[s] = VideoRam[(charBase + tile * 64 + (py & 7) * 8 + (px & 7)) & 0x1FFFF];
     }
 }
 
@@ -47,9 +53,9 @@ template <typename P>
 void DrawAffineBackground(int bg, P* out) {
     const uint32_t control = BgControl(bg);
     const int size = 128 << (control >> 14);
-    FetchLine8(size, 0, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg, CurrentLine());
+    FetchAffineLine(size, ((control >> 2) & 3) * 0x4000, ((control >> 8) & 31) * 0x800, bg);
     // The 240 fetched entries map straight onto the screen, whatever the size.
-    ComposeBgLine(bg, 0, 256, out);
+    ComposeBgLine(bg, out);
     ApplyMosaicH(out, bg);
 }
 

@@ -17,28 +17,17 @@ template <typename Pixel>
 void SampleBitmap(const ReferencePoint& ref, int width, int height, Pixel pixel) {
     // Bit 15 of a colour is unused; clearing it keeps it apart from the marker.
     const auto colour = [pixel](uint32_t px, uint32_t py) { return static_cast<uint16_t>(pixel(px, py) & 0x7FFF); };
-    uint32_t x = ref.SampleX, y = ref.SampleY;
+    const uint32_t x = ref.SampleX, y = ref.SampleY;
     const uint32_t pa = AffineParameter(Reg::BG2PA), pc = AffineParameter(Reg::BG2PC);
     uint16_t* const line = BgLine[2].data();
-    if (pa == 0x100 && pc == 0) {
-        // Unscaled and unrotated, as most programs show a bitmap: the line is
-        // one row of the picture from column px0 on, so the part inside the
-        // picture is found once instead of per pixel.
-        const int32_t px0 = TexelOf(x), py = TexelOf(y);
-        const bool rowInside = py >= 0 && py < height;
-        const int first = rowInside ? std::clamp(-px0, 0, ScreenWidth) : ScreenWidth;
-        const int end = rowInside ? std::clamp(width - px0, first, ScreenWidth) : ScreenWidth;
-        std::fill(line, line + first, BitmapTransparent);
-        for (int s = first; s < end; ++s) line[s] = colour(static_cast<uint32_t>(px0 + s), static_cast<uint32_t>(py));
-        std::fill(line + end, line + ScreenWidth, BitmapTransparent);
-        return;
-    }
-    for (int s = 0; s < ScreenWidth; ++s, x += pa, y += pc) {
-        const int32_t px = TexelOf(x), py = TexelOf(y);
-        line[s] = (px >= 0 && px < width && py >= 0 && py < height)
-                      ? colour(static_cast<uint32_t>(px), static_cast<uint32_t>(py))
-                      : BitmapTransparent;
-    }
+    int first = 0, end = ScreenWidth;
+    ClipSteps(static_cast<int32_t>(x), static_cast<int32_t>(pa), width * 256, first, end);
+    ClipSteps(static_cast<int32_t>(y), static_cast<int32_t>(pc), height * 256, first, end);
+    std::fill(line, line + first, BitmapTransparent);
+    uint32_t u = x + pa * static_cast<uint32_t>(first), v = y + pc * static_cast<uint32_t>(first);
+    for (int s = first; s < end; ++s, u += pa, v += pc)
+        line[s] = colour(static_cast<uint32_t>(TexelOf(u)), static_cast<uint32_t>(TexelOf(v)));
+    std::fill(line + end, line + ScreenWidth, BitmapTransparent);
 }
 
 }  // namespace

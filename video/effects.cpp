@@ -12,9 +12,8 @@ void LoadLineEffects() {
     const uint32_t bldalpha = IoRead16(Reg::BLDALPHA);
     Effects.Effect = (bldcnt >> 6) & 3;
     Effects.FirstTargets = bldcnt & 0x3F;
-    // PixelLayer value v (1-4 for BG0-BG3, 6 for the backdrop) stands for
-    // second-target bit v - 1; bit 0 stays clear, so a pixel no layer has
-    // painted since reset is never a second target.
+    // Layer v (1-4 for BG0-BG3, 6 for the backdrop) stands for second-target
+    // bit v - 1.
     Effects.SecondTargets = ((bldcnt >> 8) & 0x3F) << 1;
     Effects.Eva = bldalpha & 31;
     Effects.Evb = (bldalpha >> 8) & 31;

@@ -11,7 +11,7 @@ std::array<std::array<uint8_t, 3>, 512> PaletteRgbTable;
 void PaletteWriteHook(uint32_t offset, uint8_t value) {
     if (PaletteRam[offset] == value) return;
     PaletteRam[offset] = value;
-    VideoMemoryChanged();
+    PaletteMemoryChanged();
     HostPalette[offset >> 1] = HostColour(Load16(PaletteRam + (offset & 0x3FE)));
 }
 

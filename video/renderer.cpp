@@ -21,17 +21,17 @@ RememberedFormat Remembered{};
 // Until a back end lends its buffer, colours are converted for the 32-bit
 // layout the default back end uses, so the palette built at start-up is valid.
 PixelFormatType PixelFormat = DeriveFormat(0xFF0000, 0xFF00, 0xFF);
+bool StandardFormatInUse = true;
 FrameBufferDesc FrameBuffer{nullptr, 0, ScreenWidth, ScreenHeight, 32, 0xFF0000, 0xFF00, 0xFF};
 
-std::array<std::array<uint16_t, 512>, 4> BgLine;
-std::array<uint8_t, ScreenWidth> PixelLayer;
-bool TrackPixelLayer = true;
-std::array<uint8_t, ScreenWidth> WindowMask;
+std::array<std::array<uint16_t, ScreenWidth>, 4> BgLine;
+std::array<uint8_t, ScreenWidth> TargetBelow;
+bool TrackTargets = true;
+std::array<uint8_t, WindowPad + ScreenWidth + WindowPad> WindowMask;
 
 bool VideoInit() {
     if (!PaletteViewImage)
         PaletteViewImage = static_cast<uint16_t*>(std::calloc(PaletteViewStride * PaletteViewRows, sizeof(uint16_t)));
-    BuildNibbleTable();
     return PaletteViewImage != nullptr;
 }
 
@@ -39,7 +39,7 @@ void VideoReset() {
     std::memset(PaletteViewImage, 0, PaletteViewStride * PaletteViewRows * sizeof(uint16_t));
     WindowMask.fill(0);
     for (auto& line : BgLine) line.fill(0);
-    PixelLayer.fill(0);
+    TargetBelow.fill(0);
     HostPalette.fill(0);
     RebuildHostPalette();
 }
@@ -54,6 +54,10 @@ void SetFrameBuffer(const FrameBufferDesc& desc) {
     const RememberedFormat format{desc.BitsPerPixel, desc.RedMask, desc.GreenMask, desc.BlueMask};
     if (format == Remembered) return;
     PixelFormat = DeriveFormat(desc.RedMask, desc.GreenMask, desc.BlueMask);
+    // The renderer set is chosen by the same test (RenderLine).
+    const PixelFormatType& standard = desc.BitsPerPixel == 16 ? StandardFormat<uint16_t> : StandardFormat<uint32_t>;
+    StandardFormatInUse = true;
+    for (int i = 0; i < 3; ++i) StandardFormatInUse &= PixelFormat.Channel[i].Mask == standard.Channel[i].Mask;
     RebuildHostPalette();
     Remembered = format;
 }
@@ -111,18 +115,20 @@ void RenderMode() {
     LoadLineEffects();
     const bool sprites = (dispcnt & 0x1000) && ShowObj;
     const bool semiTransparent = sprites && CollectLineSprites(static_cast<int>(line));
-    TrackPixelLayer = Effects.Effect == 1 || (Effects.Effect == 0 && semiTransparent);
+    TrackTargets = Effects.Effect == 1 || (Effects.Effect == 0 && semiTransparent);
 
     // Every mode starts from the backdrop: what no layer paints, a bitmap's
     // outside included, shows it.
-    std::fill_n(out, ScreenWidth, static_cast<P>(BackdropColour()));
-    if (TrackPixelLayer) PixelLayer.fill(BackdropLayer);
+    FillLine(out, static_cast<P>(BackdropColour()));
+    if (TrackTargets) FillLine(TargetBelow.data(), TargetFlag(BackdropLayer));
     ComputeWindowMask(static_cast<int>(line));
 
+    std::array<uint32_t, layout.LayerCount> priorityOf;
+    for (int i = 0; i < layout.LayerCount; ++i) priorityOf[i] = BgControl(layout.Layers[i].Bg) & 3;
     for (uint32_t priority = 4; priority-- > 0;) {
         for (int i = 0; i < layout.LayerCount; ++i) {
             const int bg = layout.Layers[i].Bg;
-            if (!(fetched & (1u << bg)) || (BgControl(bg) & 3) != priority) continue;
+            if (!(fetched & (1u << bg)) || priorityOf[i] != priority) continue;
             switch (layout.Layers[i].Kind) {
             case BgKind::Text: DrawTextBackground(bg, out); break;
             case BgKind::Affine: DrawAffineBackground(bg, out); break;
@@ -140,7 +146,7 @@ void RenderNothing() {}
 // shows white lines, in every mode.
 template <typename P>
 void RenderForcedBlank() {
-    std::fill_n(OutputLine<P>(), ScreenWidth, static_cast<P>(HostColour(0x7FFF)));
+    FillLine(OutputLine<P>(), static_cast<P>(HostColour(0x7FFF)));
 }
 
 using ModeRenderer = void (*)();

@@ -54,33 +54,42 @@ constexpr PixelFormatType DeriveFormat(uint32_t red, uint32_t green, uint32_t bl
 template <typename P>
 inline constexpr PixelFormatType StandardFormat =
     sizeof(P) == 2 ? DeriveFormat(0xF800, 0x07E0, 0x001F) : DeriveFormat(0xFF0000, 0xFF00, 0xFF);
-template <typename P>
-bool IsStandardFormat() {
-    for (int i = 0; i < 3; ++i)
-        if (PixelFormat.Channel[i].Mask != StandardFormat<P>.Channel[i].Mask) return false;
-    return true;
-}
+// Whether the frame buffer has the usual format of its depth; worked out
+// with the format, when a back end lends a buffer of another format.
+extern bool StandardFormatInUse;
 extern FrameBufferDesc FrameBuffer;
 
-// Background line buffers: palette indices (text and affine backgrounds), 0
+// Background line buffers: palette indices (affine backgrounds), 0
 // transparent, or raw 15-bit colours (bitmaps), where black is a colour of
 // its own and BitmapTransparent marks a position outside the picture.
-extern std::array<std::array<uint16_t, 512>, 4> BgLine;
+extern std::array<std::array<uint16_t, ScreenWidth>, 4> BgLine;
 inline constexpr uint16_t BitmapTransparent = 0x8000;
-// The layer that last painted each pixel: 1-4 for BG0-BG3, 6 for the backdrop.
-inline constexpr uint8_t BackdropLayer = 6;
-extern std::array<uint8_t, ScreenWidth> PixelLayer;
-// Whether anything on the current line reads PixelLayer: alpha blending, or a
-// semi-transparent sprite (which blends over second targets when no other
+// Layers by number, as the second-target bits of BLDCNT count them from 1:
+// 1-4 for BG0-BG3, 6 for the backdrop.
+inline constexpr uint32_t BackdropLayer = 6;
+// For each pixel, whether the layer that last painted it (a background or
+// the backdrop; sprites never count) is a second target of alpha blending on
+// this line: 1 or 0. Recorded as the layers paint, so that a blend reads one
+// byte and eight pixels are tested with one load.
+extern std::array<uint8_t, ScreenWidth> TargetBelow;
+// Whether anything on the current line reads TargetBelow: alpha blending, or
+// a semi-transparent sprite (which blends over second targets when no other
 // effect is chosen). Without a reader the background composers leave it alone.
-extern bool TrackPixelLayer;
-// The layer-enable set (WININ bits) that applies at each pixel.
-extern std::array<uint8_t, ScreenWidth> WindowMask;
-// Two 4-bit pixels of one byte to two palette indices: [bank][byte] is
-// L + 65536 * H, two line-buffer entries in one word, with 0 for a
-// transparent nibble in every bank.
-extern std::array<std::array<uint32_t, 256>, 16> NibbleTable;
-void BuildNibbleTable();
+extern bool TrackTargets;
+// The layer-enable set (WININ bits) that applies at each pixel: screen
+// column x at entry WindowPad + x. Eight entries on either side stay 0, so
+// that a tile row that starts or ends off the screen reads no layer there.
+inline constexpr int WindowPad = 8;
+extern std::array<uint8_t, WindowPad + ScreenWidth + WindowPad> WindowMask;
+inline uint32_t WindowAt(int x) { return WindowMask[WindowPad + x]; }
+// Bit i set where layer bit (WININ bit number) is enabled at screen column
+// x + i, for x from -8 to 240.
+inline uint32_t WindowRow(int x, int bit) {
+    uint64_t eight;
+    __builtin_memcpy(&eight, WindowMask.data() + WindowPad + x, 8);
+    // One bit per byte, gathered into the top byte (see OpaqueTexels8).
+    return static_cast<uint32_t>((((eight >> bit) & 0x0101010101010101) * 0x0102040810204080) >> 56);
+}
 // A tile row of eight 4-bit pixels (leftmost in the low nibble) in mirrored
 // order: bytes reversed, then the two nibbles of each byte swapped.
 inline uint32_t MirrorRow4(uint32_t row) {
@@ -129,6 +138,18 @@ P* OutputLine() {
     return reinterpret_cast<P*>(FrameBuffer.Base + std::ptrdiff_t{FrameBuffer.Pitch} * CurrentLine());
 }
 
+// Sets the 240 entries of a line (host pixels, layer or window records) to
+// one value, sixteen bytes per store, without a loop.
+template <typename T>
+[[gnu::always_inline]] inline void FillLine(T* line, T value) {
+    constexpr int PerStore = 16 / sizeof(T);
+    static_assert(ScreenWidth % PerStore == 0);
+    std::array<T, PerStore> pattern;
+    pattern.fill(value);
+#pragma GCC unroll 240
+    for (int x = 0; x < ScreenWidth; x += PerStore) __builtin_memcpy(line + x, pattern.data(), 16);
+}
+
 // A 15-bit console colour as a host pixel: each 5-bit channel fills the top
 // of its host channel. Bit 15 is ignored.
 // Loops that convert every pixel pass a local copy of the format, which their
@@ -143,14 +164,16 @@ inline uint32_t HostColour(uint32_t v, const PixelFormatType& format = PixelForm
 struct EffectState {
     uint32_t Effect;         // BLDCNT bits 6-7: 0 none, 1 alpha, 2 brighten, 3 darken
     uint32_t FirstTargets;   // BLDCNT bits 0-5
-    uint32_t SecondTargets;  // bit v set when a pixel whose PixelLayer is v is a second target
+    uint32_t SecondTargets;  // bit v set when layer v (1-4, 6; see BackdropLayer) is a second target
     uint32_t Eva, Evb, Evy;  // coefficients in sixteenths; 17-31 amplify
 };
 extern EffectState Effects;
 // Reads BLDCNT, BLDALPHA and BLDY for the line about to be drawn.
 void LoadLineEffects();
 
-inline bool IsSecondTarget(int x) { return (Effects.SecondTargets >> PixelLayer[x]) & 1; }
+// The TargetBelow entry of a pixel painted by layer (1-4, 6).
+inline uint8_t TargetFlag(uint32_t layer) { return (Effects.SecondTargets >> layer) & 1; }
+inline bool IsSecondTarget(int x) { return TargetBelow[x] != 0; }
 
 inline uint32_t ChannelOf(uint32_t q, const ChannelFormat& ch) { return (q & ch.Mask) >> ch.Shift; }
 
@@ -188,16 +211,40 @@ inline uint32_t Blend(uint32_t top, uint32_t below, const PixelFormatType& forma
     });
 }
 
-// Blend for the usual formats, all channels at once: red and blue share one
-// multiplication (16 bits apart in 0x00RRGGBB, 11 in 5-6-5, room enough for
-// each product), green has its own. Each term is rounded down as the
-// channel-wise form does, then each sum is clamped to its maximum.
-inline uint32_t BlendXrgb8888(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
-    uint32_t rb = ((((below & 0xFF00FF) * evb) >> 4) & 0x01FF01FF) + ((((top & 0xFF00FF) * eva) >> 4) & 0x01FF01FF);
-    const uint32_t g = ((((below & 0xFF00) * evb) >> 4) & 0x1FF00) + ((((top & 0xFF00) * eva) >> 4) & 0x1FF00);
+// The colour operations for the usual formats, all channels at once: red
+// and blue share one multiplication (16 bits apart in 0x00RRGGBB, 11 in
+// 5-6-5, room enough for each product), green has its own. Each term is
+// rounded down as the channel-wise forms do, then each result is clamped to
+// its range.
+
+// Red and blue lanes of 0x00RRGGBB (up to 10 bits each) clamped to 255.
+inline uint32_t ClampRedBlue8888(uint32_t rb) {
     const uint32_t over = (rb >> 8) & 0x00030003;  // a lane above 255
-    rb = (rb | ((over | over >> 1) & 0x00010001) * 0xFF) & 0x00FF00FF;
-    return rb | std::min(g, 0xFF00u);
+    return (rb | ((over | over >> 1) & 0x00010001) * 0xFF) & 0x00FF00FF;
+}
+
+inline uint32_t BlendXrgb8888(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
+    const uint32_t rb =
+        ((((below & 0xFF00FF) * evb) >> 4) & 0x01FF01FF) + ((((top & 0xFF00FF) * eva) >> 4) & 0x01FF01FF);
+    const uint32_t g = ((((below & 0xFF00) * evb) >> 4) & 0x1FF00) + ((((top & 0xFF00) * eva) >> 4) & 0x1FF00);
+    return ClampRedBlue8888(rb) | std::min(g, 0xFF00u);
+}
+
+// Max - c of every channel is the complement of the pixel.
+inline uint32_t BrightenXrgb8888(uint32_t q, uint32_t evy) {
+    const uint32_t rb = (q & 0xFF00FF) + ((((~q & 0xFF00FF) * evy) >> 4) & 0x01FF01FF);
+    const uint32_t g = (q & 0xFF00) + ((((~q & 0xFF00) * evy) >> 4) & 0x1FF00);
+    return ClampRedBlue8888(rb) | std::min(g, 0xFF00u);
+}
+
+// Below 16 sixteenths each channel loses less than it holds, so the drops
+// are taken off all channels at once without a borrow; from 16 on every
+// channel reaches 0.
+inline uint32_t DarkenXrgb8888(uint32_t q, uint32_t evy) {
+    if (evy >= 16) return 0;
+    const uint32_t rb = (((q & 0xFF00FF) * evy) >> 4) & 0xFF00FF;
+    const uint32_t g = (((q & 0xFF00) * evy) >> 4) & 0xFF00;
+    return (q & 0xFFFFFF) - rb - g;
 }
 
 inline uint32_t BlendRgb565(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
@@ -206,23 +253,61 @@ inline uint32_t BlendRgb565(uint32_t top, uint32_t below, uint32_t eva, uint32_t
     return std::min(rb >> 11, 31u) << 11 | std::min(g, 0x07E0u) | std::min(rb & 0x7F, 31u);
 }
 
-// Blend for pixel type P: with Standard, the all-channel form of the usual
-// format of the depth; otherwise the channel-wise form through the derived
-// descriptor.
+inline uint32_t BrightenRgb565(uint32_t q, uint32_t evy) {
+    const uint32_t rb = (q & 0xF81F) + ((((~q & 0xF81F) * evy) >> 4) & 0x1F83F);
+    const uint32_t g = (q & 0x07E0) + ((((~q & 0x07E0) * evy) >> 4) & 0xFE0);
+    return std::min(rb >> 11, 31u) << 11 | std::min(g, 0x07E0u) | std::min(rb & 0x7F, 31u);
+}
+
+inline uint32_t DarkenRgb565(uint32_t q, uint32_t evy) {
+    if (evy >= 16) return 0;
+    const uint32_t rb = (((q & 0xF81F) * evy) >> 4) & 0xF81F;
+    const uint32_t g = (((q & 0x07E0) * evy) >> 4) & 0x07E0;
+    return (q & 0xFFFF) - rb - g;
+}
+
+// The colour operations for pixel type P: with Standard, the all-channel
+// forms of the usual format of the depth; otherwise the channel-wise forms
+// through the given copy of the derived descriptor.
 template <typename P, bool Standard>
-[[gnu::always_inline]] inline uint32_t BlendIn(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb) {
-    if constexpr (!Standard) return Blend(top, below, PixelFormat, eva, evb);
+[[gnu::always_inline]] inline uint32_t BlendIn(uint32_t top, uint32_t below, uint32_t eva, uint32_t evb,
+                                               const PixelFormatType& format = PixelFormat) {
+    if constexpr (!Standard) return Blend(top, below, format, eva, evb);
     else if constexpr (sizeof(P) == 4) return BlendXrgb8888(top, below, eva, evb);
     else return BlendRgb565(top, below, eva, evb);
 }
 
-// The format the colour arithmetic of pixel type P uses: the usual one as a
-// constant (Standard) or the derived one.
 template <typename P, bool Standard>
-[[gnu::always_inline]] inline const PixelFormatType& ArithmeticFormat() {
-    if constexpr (Standard) return StandardFormat<P>;
-    else return PixelFormat;
+[[gnu::always_inline]] inline uint32_t BrightenIn(uint32_t q, uint32_t evy,
+                                                  const PixelFormatType& format = PixelFormat) {
+    if constexpr (!Standard) return Brighten(q, format, evy);
+    else if constexpr (sizeof(P) == 4) return BrightenXrgb8888(q, evy);
+    else return BrightenRgb565(q, evy);
 }
+
+template <typename P, bool Standard>
+[[gnu::always_inline]] inline uint32_t DarkenIn(uint32_t q, uint32_t evy, const PixelFormatType& format = PixelFormat) {
+    if constexpr (!Standard) return Darken(q, format, evy);
+    else if constexpr (sizeof(P) == 4) return DarkenXrgb8888(q, evy);
+    else return DarkenRgb565(q, evy);
+}
+
+// How a layer is painted on this line, from its first-target bit (BLDCNT
+// bits 0-5) and the effect.
+enum class Paint { Plain, Blend, Brighten, Darken };
+inline Paint PaintFor(uint32_t firstBit) {
+    if (!(Effects.FirstTargets & firstBit)) return Paint::Plain;
+    constexpr Paint byEffect[4] = {Paint::Plain, Paint::Blend, Paint::Brighten, Paint::Darken};
+    return byEffect[Effects.Effect];
+}
+
+// The pixel format and effect coefficients of the line, copied into a
+// composer so that its stores (a byte store may alias anything) cannot make
+// it read them again per pixel.
+struct LineColour {
+    PixelFormatType Format;
+    EffectState Fx;
+};
 
 // The backdrop colour of the line, brightened or darkened when it is a first target.
 uint32_t BackdropColour();
@@ -235,9 +320,9 @@ uint32_t BackdropColour();
 using ObjColourFn = uint32_t (*)(uint32_t s, int x, uint32_t d);
 inline uint32_t ObjPlain(uint32_t s, int, uint32_t) { return s; }
 template <typename P, bool Standard>
-uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return Brighten(s, ArithmeticFormat<P, Standard>()); }
+uint32_t ObjBrighten(uint32_t s, int, uint32_t) { return BrightenIn<P, Standard>(s, Effects.Evy); }
 template <typename P, bool Standard>
-uint32_t ObjDarken(uint32_t s, int, uint32_t) { return Darken(s, ArithmeticFormat<P, Standard>()); }
+uint32_t ObjDarken(uint32_t s, int, uint32_t) { return DarkenIn<P, Standard>(s, Effects.Evy); }
 template <typename P, bool Standard>
 uint32_t ObjBlendIfTarget(uint32_t s, int x, uint32_t d) {
     return IsSecondTarget(x) ? BlendIn<P, Standard>(s, d, Effects.Eva, Effects.Evb) : s;
@@ -262,13 +347,13 @@ extern bool WindowMaskUniform;
 enum class LayerWindow { Hidden, Shown, PerPixel };
 inline LayerWindow WindowsFor(uint32_t bit) {
     if (!WindowMaskUniform) return LayerWindow::PerPixel;
-    return (WindowMask[0] & bit) ? LayerWindow::Shown : LayerWindow::Hidden;
+    return (WindowAt(0) & bit) ? LayerWindow::Shown : LayerWindow::Hidden;
 }
 
-// Paints BgLine[bg] (palette indices) at horizontal offset scroll into the
-// line; width is where the background wraps to its column 0.
+// Paints BgLine[bg] (palette indices of an affine background, screen
+// columns 0-239) into the line.
 template <typename P>
-void ComposeBgLine(int bg, int scroll, int width, P* out);
+void ComposeBgLine(int bg, P* out);
 // Paints BG2's raw colours of the bitmap modes into the line.
 template <typename P>
 void ComposeBitmapLine(P* out);
@@ -290,11 +375,6 @@ void DrawAffineBackground(int bg, P* out);
 template <typename P>
 void DrawBitmapBackground(uint32_t mode, P* out);
 
-// Text backgrounds: the visible tiles of map line y, from the one holding
-// screen pixel 0 at horizontal offset scroll; FetchLine8 hands the affine
-// backgrounds (width their size, scroll 0) to FetchAffineLine.
-void FetchLine4(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
-void FetchLine8(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y);
 void FetchAffineLine(int size, uint32_t charBase, uint32_t screenBase, int bg);
 void FetchBitmapLine(int width, int height, uint32_t page);
 void FetchMode4Line(uint32_t page);
@@ -320,6 +400,27 @@ inline uint32_t AffineParameter(uint32_t offset) {
 }
 // A texture coordinate's whole part (arithmetic shift of the signed value).
 inline int32_t TexelOf(uint32_t coordinate) { return static_cast<int32_t>(coordinate) >> 8; }
+// Sampling along a line through a texture: the steps whose position lies
+// inside it are found once, so the loop over them tests nothing per pixel.
+// Narrows first..end-1 to the steps n at which 0 <= start + step * n < limit;
+// an empty result keeps first <= end within the range given.
+inline void ClipSteps(int32_t start, int32_t step, int32_t limit, int& first, int& end) {
+    // Division rounding down, for a positive divisor.
+    const auto floorDiv = [](int32_t a, int32_t b) { return a / b - (a % b != 0 && a < 0); };
+    const int given = end;
+    if (step > 0) {
+        first = std::max(first, -floorDiv(start, step));
+        end = std::min(end, -floorDiv(start - limit, step));
+    } else if (step < 0) {
+        first = std::max(first, floorDiv(start - limit, -step) + 1);
+        end = std::min(end, floorDiv(start, -step) + 1);
+    } else if (start < 0 || start >= limit) {
+        end = first;
+    }
+    first = std::min(first, given);
+    end = std::max(end, first);
+}
+
 extern ReferencePoint TiledRef[2];  // the tiled affine BG2 and BG3
 extern ReferencePoint Mode4Ref;
 extern ReferencePoint Mode35Ref;    // shared by modes 3 and 5

@@ -1,14 +1,14 @@
 // Sprites: the 128 object attribute entries, drawn for one priority at a
 // time. Regular sprites are read from their tiles with optional flips; affine
 // sprites through a 2 x 2 matrix from OAM, optionally in a double-size box.
-// Sprites ignore the windows and never write PixelLayer. A sprite with its
+// Sprites ignore the windows and never write TargetBelow. A sprite with its
 // mosaic bit set is coarsened into blocks of the object mosaic size, counted
 // from the top-left corner of the screen: every pixel of a block shows the
 // texel of the block's first line and column (or of the sprite's own first
 // line or column, where the block starts outside the sprite).
 #include <cstring>
 
-#include "video/renderer.h"
+#include "video/tile_row.h"
 
 namespace {
 
@@ -58,31 +58,60 @@ template <bool Colours256>
     return Load32(VideoRam + ((tiles.Base + k * 32 + (ty & 7) * 4) & 0x1FFFC));
 }
 
+// Whether two colour functions are the same one, told by the identity of the
+// template arguments rather than by comparing addresses (which need not be
+// constants).
+template <ObjColourFn A, ObjColourFn B>
+inline constexpr bool SameColour =
+    std::is_same_v<std::integral_constant<ObjColourFn, A>, std::integral_constant<ObjColourFn, B>>;
+
+// The box columns lo..hi-1 (counted from the first column of a tile row,
+// so lo may be negative and hi above 8) as bits of the row.
+inline uint32_t BoxColumns(int lo, int hi) {
+    const uint32_t from = lo > 0 ? 0xFFu << lo : 0xFF;
+    const uint32_t to = hi < 8 ? (1u << hi) - 1 : 0xFF;
+    return from & to & 0xFF;
+}
+
 // Without mosaic a regular sprite is drawn a tile row at a time: the row of
 // the tile under each group of eight box columns is loaded once (mirrored
 // when the sprite is flipped, so that box column c always shows texel c AND 7
-// of it, box and tiles being aligned to eight columns), and an empty row
-// skips its columns.
+// of it, box and tiles being aligned to eight columns) and turned into host
+// pixels with its opaque set; an empty row skips its columns, and a plain
+// sprite stores a whole opaque row as one copy.
 template <typename P, bool Colours256, ObjColourFn Colour>
 void DrawRegular(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr1, P* __restrict out) {
-    constexpr uint32_t Bits = Colours256 ? 8 : 4;
-    constexpr uint64_t TexelMask = (1u << Bits) - 1;
     const bool hflip = attr1 & 0x1000;
     const uint32_t ty = static_cast<uint32_t>((attr1 & 0x2000) ? span.h - 1 - span.Row : span.Row);
-    for (int c = span.First, x = span.Screen; c < span.End;) {
-        const int tileEnd = std::min((c | 7) + 1, span.End);
+    const int screenOfBox = span.Screen - span.First;  // screen column of box column 0
+    TileRow<P> row;
+    for (int c = span.First & ~7; c < span.End; c += 8) {
         const uint32_t tileX = static_cast<uint32_t>(hflip ? span.w - 1 - c : c) >> 3;
-        uint64_t row = ObjTileRow<Colours256>(tiles, tileX, ty);
-        if (hflip) row = Colours256 ? __builtin_bswap64(row) : MirrorRow4(static_cast<uint32_t>(row));
-        if (row == 0) {
-            x += tileEnd - c;
-            c = tileEnd;
+        uint64_t texels = ObjTileRow<Colours256>(tiles, tileX, ty);
+        if (texels == 0) continue;
+        if constexpr (Colours256) {
+            if (hflip) texels = __builtin_bswap64(texels);
+            DecodeRow8(texels, span.Palette, row);
+        } else {
+            const uint32_t four = static_cast<uint32_t>(texels);
+            DecodeRow4(hflip ? MirrorRow4(four) : four, span.Palette, row);
+        }
+        const uint32_t mask = row.Opaque & BoxColumns(span.First - c, span.End - c);
+        const int x = screenOfBox + c;
+        if constexpr (SameColour<Colour, ObjPlain>) {
+            StoreRow(row, mask, x, out);
             continue;
+        } else if constexpr (SameColour<Colour, ObjBlendIfTarget<P, true>> || SameColour<Colour, ObjBlend<P, true>>) {
+            // Blends of the usual formats take the whole row at once.
+            if (RowOnScreen(x)) {
+                const uint32_t blend =
+                    SameColour<Colour, ObjBlend<P, true>> ? 0xFF : SecondTargetsUnder(x);
+                PaintRowVec<P, true>(row, mask, blend, x, static_cast<uint16_t>(Effects.Eva),
+                                     static_cast<uint16_t>(Effects.Evb), out);
+                continue;
+            }
         }
-        for (; c < tileEnd; ++c, ++x) {
-            const uint32_t v = static_cast<uint32_t>((row >> ((c & 7) * Bits)) & TexelMask);
-            if (v) out[x] = static_cast<P>(Colour(span.Palette[v], x, out[x]));
-        }
+        EachTexel(mask, x, [&](int sx, int i) { out[sx] = static_cast<P>(Colour(row.Pixels[i], sx, out[sx])); });
     }
 }
 
@@ -98,8 +127,10 @@ void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr
     uint32_t rowTile = ~0u;
     uint64_t row = 0;
     int shown = span.First;  // the box column whose texel the block shows
+    int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
     for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x) {
-        if (x % span.MosaicWidth == 0) shown = c;
+        if (phase == 0) shown = c;
+        if (++phase == span.MosaicWidth) phase = 0;
         const uint32_t tx = static_cast<uint32_t>(hflip ? span.w - 1 - shown : shown);
         if ((tx >> 3) != rowTile) {
             rowTile = tx >> 3;
@@ -110,6 +141,8 @@ void DrawRegularMosaic(const ObjSpan& span, const ObjTiles& tiles, uint32_t attr
     }
 }
 
+// An affine sprite's texture position for each box column of the line. With
+// mosaic each block of columns shows the position of its first column.
 template <typename P, bool Colours256, ObjColourFn Colour, bool Mosaic>
 void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* __restrict out) {
     const uint8_t* params = OamRam + 32 * group;
@@ -119,17 +152,28 @@ void DrawAffine(const ObjSpan& span, const ObjTiles& tiles, uint32_t group, P* _
     const int32_t dx = span.First - span.W / 2, dy = span.Row - span.H / 2;
     int32_t tx = pa * dx + pb * dy + span.w * 128;
     int32_t ty = pc * dx + pd * dy + span.h * 128;
-    int32_t shownX = tx, shownY = ty;  // the texture position the block shows
-    for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
-        if constexpr (Mosaic) {
-            if (x % span.MosaicWidth == 0) shownX = tx, shownY = ty;
-        } else {
-            shownX = tx, shownY = ty;
-        }
-        const int32_t u = shownX >> 8, v = shownY >> 8;
-        if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
+    const auto draw = [&](int x, int32_t u, int32_t v) __attribute__((always_inline)) {
         const uint32_t value = ObjTexel<Colours256>(tiles, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
         if (value) out[x] = static_cast<P>(Colour(span.Palette[value], x, out[x]));
+    };
+    if constexpr (!Mosaic) {
+        // Only the columns whose texture position falls inside the sprite
+        // are visited: found once per line, not tested per column.
+        int first = 0, end = span.End - span.First;
+        ClipSteps(tx, pa, span.w * 256, first, end);
+        ClipSteps(ty, pc, span.h * 256, first, end);
+        int32_t u = tx + pa * first, v = ty + pc * first;
+        for (int n = first; n < end; ++n, u += pa, v += pc) draw(span.Screen + n, u >> 8, v >> 8);
+    } else {
+        int32_t shownX = tx, shownY = ty;            // the texture position the block shows
+        int phase = span.Screen % span.MosaicWidth;  // of the screen column within its block
+        for (int c = span.First, x = span.Screen; c < span.End; ++c, ++x, tx += pa, ty += pc) {
+            if (phase == 0) shownX = tx, shownY = ty;
+            if (++phase == span.MosaicWidth) phase = 0;
+            const int32_t u = shownX >> 8, v = shownY >> 8;
+            if (u < 0 || u >= span.w || v < 0 || v >= span.h) continue;
+            draw(x, u, v);
+        }
     }
 }
 
@@ -209,8 +253,9 @@ namespace {
 // vertical placement: decoded from the attributes when object memory differs
 // from the copy they were decoded from (in most frames once, after the
 // game's update in the vertical blank). Object memory is compared with the
-// copy only after the video memory generation moved, not on every line. A sprite whose Y is 160 or more enters
-// from the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
+// copy only after the object memory generation moved, not on every line nor
+// after palette or tile updates. A sprite whose Y is 160 or more enters from
+// the top edge, so its top is Y - 256. Hidden entries, shape 3 and boxes
 // wholly above or below the screen are left out.
 struct OamCandidate {
     int16_t Top;
@@ -250,9 +295,9 @@ void DecodeOamLayout() {
 }  // namespace
 
 bool CollectLineSprites(int line) {
-    if (!Layout.Decoded || Layout.CheckedGeneration != VideoMemoryGeneration) {
+    if (!Layout.Decoded || Layout.CheckedGeneration != ObjectMemoryGeneration) {
         if (!Layout.Decoded || std::memcmp(Layout.Copy.data(), OamRam, OamRamSize) != 0) DecodeOamLayout();
-        Layout.CheckedGeneration = VideoMemoryGeneration;
+        Layout.CheckedGeneration = ObjectMemoryGeneration;
     }
     for (PrioritySprites& p : LineSprites) p.Count = 0;
     bool semiTransparent = false;
@@ -275,7 +320,7 @@ void DrawSprites(int priority, P* out) {
     const bool oneDimensional = dispcnt & 0x40;
     const bool bitmapMode = (dispcnt & 7) >= 3;
     const int mosaicWidth = static_cast<int>(ObjMosaicWidth()) + 1;
-    const bool standardFormat = IsStandardFormat<P>();
+    const bool standardFormat = StandardFormatInUse;
     const PrioritySprites& list = LineSprites[priority];
     for (int n = 0; n < list.Count; ++n) {
         const uint8_t* attrs = OamRam + 8 * list.Sprites[n].Entry;

@@ -1,96 +1,149 @@
 // Text backgrounds: maps of 8 x 8 tiles in 16 or 256 colours, 256 or 512
-// pixels wide and high. A line fetches only the tiles the screen shows,
-// from the one holding the first visible pixel; the composer starts at that
-// pixel's place within its tile.
-#include "video/renderer.h"
-
-std::array<std::array<uint32_t, 256>, 16> NibbleTable;
-
-void BuildNibbleTable() {
-    for (uint32_t bank = 0; bank < 16; ++bank)
-        for (uint32_t b = 0; b < 256; ++b) {
-            const uint32_t low = b & 15, high = b >> 4;
-            const uint32_t l = low ? bank * 16 + low : 0;
-            const uint32_t h = high ? bank * 16 + high : 0;
-            NibbleTable[bank][b] = l | h << 16;
-        }
-}
+// pixels wide and high. A line walks only the map entries the screen shows,
+// from the one holding the first visible pixel, and paints each tile row
+// straight into the output line as it is read: no line buffer lies between
+// the fetch and the composition.
+#include "video/tile_row.h"
 
 namespace {
 
-// The map entries that cover the screen: from the tile column holding the
-// first visible pixel, 31 columns (a scroll within the tile shows parts of
-// 31), wrapping at the width of the map.
-inline constexpr int VisibleTiles = ScreenWidth / 8 + 1;
+// Where the line of a text background is read from.
+struct TextLine {
+    int Width;  // of the map: 256 or 512
+    int Scroll;
+    uint32_t CharBase;
+    uint32_t ScreenBase;
+    uint32_t Y;  // background line
+};
 
-// Calls tile(map entry, first line-buffer entry) for each visible map entry
-// of background line y, left to right; columns 32-63 of a 512-wide map come
-// from the next screen block.
-template <typename Tile>
-[[gnu::always_inline]] inline void WalkMap(int width, int scroll, uint32_t screenBase, uint32_t y, Tile tile) {
+// The tile row of line y AND 7 that map entry shows, as host pixels with the
+// colour effect of the layer applied (brightness changes depend on the
+// pixel alone, so they are made once per distinct entry): mirrored rows are
+// turned into ordinary ones by reversing the order of their texels.
+template <typename P, Paint Op, bool Standard, bool Colours256>
+[[gnu::always_inline]] inline void DecodeTextTile(uint32_t entry, const TextLine& t, const LineColour& lc,
+                                                  TileRow<P>& tile) {
+    const uint32_t tileRow = (entry & 0x800) ? 7 - (t.Y & 7) : t.Y & 7;
+    tile.Opaque = 0;
+    if constexpr (Colours256) {
+        uint64_t row;
+        __builtin_memcpy(&row, VideoRam + ((t.CharBase + (entry & 0x3FF) * 64 + 8 * tileRow) & 0x1FFF8), 8);
+        if (!row) return;
+        if (entry & 0x400) row = __builtin_bswap64(row);
+        // The palette bank bits are not used at 256 colours.
+        DecodeRow8(row, HostPalette.data(), tile);
+    } else {
+        uint32_t row = Load32(VideoRam + ((t.CharBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
+        if (!row) return;
+        if (entry & 0x400) row = MirrorRow4(row);
+        DecodeRow4(row, HostPalette.data() + 16 * (entry >> 12), tile);
+    }
+    if constexpr (Op == Paint::Brighten || Op == Paint::Darken) {
+#pragma GCC unroll 8
+        for (P& q : tile.Pixels)
+            q = static_cast<P>(Op == Paint::Brighten ? BrightenIn<P, Standard>(q, lc.Fx.Evy, lc.Format)
+                                                     : DarkenIn<P, Standard>(q, lc.Fx.Evy, lc.Format));
+    }
+}
+
+// The map row of the line, laid out so that the entries the screen shows
+// follow each other from the column holding the first visible pixel: 30
+// entries (31 when a scroll within the tile shows parts of 31), wrapping at
+// the width of the map. A 256-wide row is copied twice; a 512-wide one takes
+// its columns 32-63 from the next screen block, then columns 0-31 again.
+inline constexpr int WholeTiles = ScreenWidth / 8;
+struct MapRow {
+    std::array<uint16_t, 96> Columns;
+    const uint16_t* Visible;
+};
+
+void ReadMapRow(const TextLine& t, MapRow& row) {
     // The highest map address is below 0x11000, inside video memory.
-    const uint8_t* const row = VideoRam + screenBase + (y >> 3) * 64;
-    const uint32_t columns = static_cast<uint32_t>(width / 8) - 1;
-    uint32_t column = static_cast<uint32_t>(scroll) >> 3;
-    // Runs of consecutive entries within one screen block.
-    for (int k = 0; k < VisibleTiles * 8; column = ((column | 31) + 1) & columns) {
-        const uint8_t* const block = row + (column >> 5) * 0x800;
-        for (uint32_t c = column & 31; c < 32 && k < VisibleTiles * 8; ++c, k += 8) tile(Load16(block + 2 * c), k);
+    const uint8_t* const left = VideoRam + t.ScreenBase + (t.Y >> 3) * 64;
+    const uint8_t* const right = t.Width == 512 ? left + 0x800 : left;
+    std::memcpy(row.Columns.data(), left, 64);
+    std::memcpy(row.Columns.data() + 32, right, 64);
+    std::memcpy(row.Columns.data() + 64, left, 64);
+    row.Visible = row.Columns.data() + (t.Scroll >> 3);
+}
+
+// Paints the line of background bg. Only the first and the last entry can
+// reach beyond the screen. Maps repeat entries in runs (an empty sky, a
+// floor), and an entry equal to the one before it shows the same pixels on
+// this line, so those are painted again without another decode.
+// Track: something on the line reads TargetBelow, so it is written.
+template <typename P, Paint Op, bool Standard, bool Colours256, bool Track>
+void ComposeTextLine(const TextLine& t, int bg, P* __restrict out) {
+    const LineColour lc{PixelFormat, Effects};
+    const bool windowed = !WindowMaskUniform;
+    const uint8_t target = TargetFlag(static_cast<uint32_t>(bg + 1));
+    MapRow map;
+    ReadMapRow(t, map);
+    const int fine = t.Scroll & 7;
+    uint32_t lastEntry = ~0u;
+    TileRow<P> tile;
+    const auto paint = [&](int n, uint32_t onScreen) __attribute__((always_inline)) {
+        const uint32_t entry = map.Visible[n];
+        if (entry != lastEntry) {
+            lastEntry = entry;
+            DecodeTextTile<P, Op, Standard, Colours256>(entry, t, lc, tile);
+        }
+        uint32_t mask = tile.Opaque & onScreen;
+        if (!mask) return;
+        const int x = 8 * n - fine;
+        if (windowed) mask &= WindowRow(x, bg);
+        if constexpr (Op == Paint::Blend) {
+            if (Standard && RowOnScreen(x)) {
+                const uint32_t targets = SecondTargetsUnder(x);
+                PaintRowVec<P, true>(tile, mask, targets, x, static_cast<uint16_t>(lc.Fx.Eva),
+                                     static_cast<uint16_t>(lc.Fx.Evb), out);
+            } else {
+                EachTexel(mask, x, [&](int sx, int i) {
+                    uint32_t q = tile.Pixels[i];
+                    if (TargetBelow[sx])
+                        q = BlendIn<P, Standard>(q, out[sx], lc.Fx.Eva, lc.Fx.Evb, lc.Format);
+                    out[sx] = static_cast<P>(q);
+                });
+            }
+        } else {
+            StoreRow(tile, mask, x, out);
+        }
+        if constexpr (Track) StoreTarget(mask, x, target);
+    };
+    paint(0, OnScreen(-fine));
+    for (int n = 1; n < WholeTiles; ++n) paint(n, 0xFF);
+    if (fine) paint(WholeTiles, OnScreen(ScreenWidth - fine));
+}
+
+// Alpha blending always reads TargetBelow, so it always writes it.
+template <typename P, Paint Op, bool Standard, bool Colours256>
+void ComposeTextTracked(const TextLine& t, int bg, P* out) {
+    if (Op == Paint::Blend || TrackTargets)
+        ComposeTextLine<P, Op, Standard, Colours256, true>(t, bg, out);
+    else
+        ComposeTextLine<P, Op, Standard, Colours256, false>(t, bg, out);
+}
+
+// Plain painting does no colour arithmetic, so it needs no format variant.
+template <typename P, Paint Op, bool Colours256>
+void ComposeTextFormatted(const TextLine& t, int bg, P* out) {
+    if constexpr (Op != Paint::Plain) {
+        if (StandardFormatInUse) return ComposeTextTracked<P, Op, true, Colours256>(t, bg, out);
+    }
+    ComposeTextTracked<P, Op, false, Colours256>(t, bg, out);
+}
+
+template <typename P, bool Colours256>
+void ComposeTextPainted(const TextLine& t, int bg, P* out) {
+    switch (PaintFor(1u << bg)) {
+    case Paint::Plain: ComposeTextFormatted<P, Paint::Plain, Colours256>(t, bg, out); break;
+    case Paint::Blend: ComposeTextFormatted<P, Paint::Blend, Colours256>(t, bg, out); break;
+    case Paint::Brighten: ComposeTextFormatted<P, Paint::Brighten, Colours256>(t, bg, out); break;
+    case Paint::Darken: ComposeTextFormatted<P, Paint::Darken, Colours256>(t, bg, out); break;
     }
 }
 
 }  // namespace
-
-// The 8 pixels of one tile row (4 bytes, leftmost pixel in the low nibble of
-// the first byte), mirrored when the map entry asks for it: reversing the
-// order of the nibbles makes the mirrored row an ordinary one. Maps repeat
-// entries in runs (an empty sky, a floor), and an entry equal to the one
-// before it yields the same pixels on this line, so those are stored again
-// without another look-up.
-void FetchLine4(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
-    uint16_t* const line = BgLine[bg].data();
-    const uint32_t r = y & 7;
-    uint32_t lastEntry = ~0u;
-    uint64_t left = 0, right = 0;
-    WalkMap(width, scroll, screenBase, y, [&](uint32_t entry, int k) {
-        if (entry != lastEntry) {
-            lastEntry = entry;
-            const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
-            uint32_t bytes = Load32(VideoRam + ((charBase + (entry & 0x3FF) * 32 + 4 * tileRow) & 0x1FFFC));
-            if (entry & 0x400) bytes = MirrorRow4(bytes);
-            const auto& pairs = NibbleTable[entry >> 12];
-            left = pairs[bytes & 0xFF] | uint64_t{pairs[(bytes >> 8) & 0xFF]} << 32;
-            right = pairs[(bytes >> 16) & 0xFF] | uint64_t{pairs[bytes >> 24]} << 32;
-        }
-        __builtin_memcpy(line + k, &left, 8);
-        __builtin_memcpy(line + k + 4, &right, 8);
-    });
-}
-
-void FetchLine8(int width, int scroll, uint32_t charBase, uint32_t screenBase, int bg, uint32_t y) {
-    const uint32_t mode = DisplayMode();
-    if ((mode == 1 && bg == 2) || (mode == 2 && bg >= 2)) {
-        FetchAffineLine(width, charBase, screenBase, bg);
-        return;
-    }
-    uint16_t* const line = BgLine[bg].data();
-    const uint32_t r = y & 7;
-    // As in FetchLine4, a repeated map entry stores the pixels of the one before.
-    uint32_t lastEntry = ~0u;
-    std::array<uint16_t, 8> pixels{};
-    WalkMap(width, scroll, screenBase, y, [&](uint32_t entry, int k) {
-        if (entry != lastEntry) {
-            lastEntry = entry;
-            const uint32_t tileRow = (entry & 0x800) ? 7 - r : r;
-            const uint8_t* src = VideoRam + ((charBase + (entry & 0x3FF) * 64 + 8 * tileRow) & 0x1FFF8);
-            if (entry & 0x400)
-                for (int i = 0; i < 8; ++i) pixels[i] = src[7 - i];
-            else
-                for (int i = 0; i < 8; ++i) pixels[i] = src[i];
-        }
-        __builtin_memcpy(line + k, pixels.data(), sizeof pixels);
-    });
-}
 
 template <typename P>
 void DrawTextBackground(int bg, P* out) {
@@ -98,20 +151,21 @@ void DrawTextBackground(int bg, P* out) {
     const uint32_t size = control >> 14;
     const int width = (size & 1) ? 512 : 256;
     const int height = (size & 2) ? 512 : 256;
-    const int scroll = IoRead16(Reg::BG0HOFS + 4 * bg) & (width - 1);
     uint32_t y = (CurrentLine() + (IoRead16(Reg::BG0VOFS + 4 * bg) & 0x1FF)) & (height - 1);
     // The lower quarters of a 512 x 512 map are screen blocks 2 and 3.
     uint32_t screenBase = ((control >> 8) & 31) * 0x800;
     if (size == 3 && y > 255) screenBase += 0x800;
     // Vertical mosaic rounds the scrolled position, so the blocks move with the map.
     if (control & 0x40) y = MosaicBlockStart(y, MosaicHeight());
-    const uint32_t charBase = ((control >> 2) & 3) * 0x4000;
-    if (control & 0x80)
-        FetchLine8(width, scroll, charBase, screenBase, bg, y);
-    else
-        FetchLine4(width, scroll, charBase, screenBase, bg, y);
-    // The fetched tiles start at the tile holding the first visible pixel.
-    ComposeBgLine(bg, scroll & 7, 256, out);
+    const TextLine line{width, static_cast<int>(IoRead16(Reg::BG0HOFS + 4 * bg)) & (width - 1),
+                        ((control >> 2) & 3) * 0x4000, screenBase, y};
+    // Mosaic applies even where the windows hide the whole layer.
+    if (WindowsFor(1u << bg) != LayerWindow::Hidden) {
+        if (control & 0x80)
+            ComposeTextPainted<P, true>(line, bg, out);
+        else
+            ComposeTextPainted<P, false>(line, bg, out);
+    }
     ApplyMosaicH(out, bg);
 }
 

@@ -20,14 +20,15 @@ void PaintWindow(int n, uint32_t dispcnt, int line) {
     const uint32_t right = std::min<uint32_t>(IoRegs[Reg::WIN0H + 2 * n], ScreenWidth);
     if (left >= right) return;
     WindowMaskUniform = false;
-    std::fill(WindowMask.begin() + left, WindowMask.begin() + right, IoRegs[Reg::WININ + n] & 0x3F);
+    uint8_t* const columns = WindowMask.data() + WindowPad;
+    std::fill(columns + left, columns + right, IoRegs[Reg::WININ + n] & 0x3F);
 }
 
 }  // namespace
 
 void ComputeWindowMask(int line) {
     const uint32_t dispcnt = IoRead16(Reg::DISPCNT);
-    WindowMask.fill((dispcnt & 0xE000) ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
+    FillLine<uint8_t>(WindowMask.data() + WindowPad, (dispcnt & 0xE000) ? IoRegs[Reg::WINOUT] & 0x3F : 0x3F);
     WindowMaskUniform = true;
     PaintWindow(1, dispcnt, line);
     PaintWindow(0, dispcnt, line);

@@ -1,5 +1,5 @@
-// The all-channel blends of the usual formats against the channel-wise
-// blend through the format descriptor: every coefficient pair (17-31
+// The all-channel colour operations of the usual formats against the
+// channel-wise ones through the format descriptor: every coefficient (17-31
 // amplify and clamp), random colours and the channel extremes.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,36 @@ TEST(BlendFormats, Xrgb8888MatchesTheChannelWiseBlend) {
 
 TEST(BlendFormats, Rgb565MatchesTheChannelWiseBlend) {
     ExpectSameAsChannelWise(StandardFormat<uint16_t>, 0xFFFF, BlendRgb565);
+}
+
+// Brighten and darken, every EVY, against the channel-wise forms; the input
+// may carry bits outside the channels (the top byte of 0x00RRGGBB).
+template <typename Fast, typename Reference>
+void ExpectFadeSameAsChannelWise(uint32_t inputMask, uint32_t pixelMask, Fast fast, Reference reference) {
+    uint32_t seed = 5;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int differing = 0;
+    for (uint32_t evy = 0; evy < 32; ++evy)
+        for (int i = 0; i < 2000; ++i) {
+            uint32_t q = next() & inputMask;
+            if (i == 0) q = pixelMask;
+            if (i == 1) q = 0;
+            if (fast(q, evy) != reference(q, evy) && ++differing <= 5)
+                ADD_FAILURE() << std::hex << "pixel " << q << std::dec << " evy " << evy;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(BlendFormats, BrightenAndDarkenMatchTheChannelWiseForms) {
+    const PixelFormatType xrgb = StandardFormat<uint32_t>, rgb565 = StandardFormat<uint16_t>;
+    ExpectFadeSameAsChannelWise(0xFFFFFFFF, 0xFFFFFF, BrightenXrgb8888,
+                                [&](uint32_t q, uint32_t evy) { return Brighten(q, xrgb, evy); });
+    ExpectFadeSameAsChannelWise(0xFFFFFFFF, 0xFFFFFF, DarkenXrgb8888,
+                                [&](uint32_t q, uint32_t evy) { return Darken(q, xrgb, evy); });
+    ExpectFadeSameAsChannelWise(0xFFFF, 0xFFFF, BrightenRgb565,
+                                [&](uint32_t q, uint32_t evy) { return Brighten(q, rgb565, evy); });
+    ExpectFadeSameAsChannelWise(0xFFFF, 0xFFFF, DarkenRgb565,
+                                [&](uint32_t q, uint32_t evy) { return Darken(q, rgb565, evy); });
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // Sprites: wrap at the top and left edges, odd columns, tile mapping, flips,
 // affine sprites, mosaic, order, the bitmap-mode tile rule and the colour modes.
+#include <functional>
+#include <vector>
+
+#include "cart/savestate.h"
+#include "cpu/cpu.h"
+#include "cpu/syscall.h"
 #include "tests/video/video_fixture.h"
 
 namespace video_test {
@@ -83,6 +89,59 @@ TEST_P(Sprites, EntersFromTheTopEdge) {
     }
     Render(10);
     EXPECT_EQ(Pixel(20, 10), HostOf(0));
+}
+
+// The sprites of a line follow object memory through every way it is
+// written, also between two lines of one frame and when palette or tile
+// writes come between: the entry moves down from Y = 0 to Y = 2.
+TEST_P(Sprites, FollowEveryWriterOfObjectMemory) {
+    constexpr uint16_t Moved = 2;  // attribute 0: Y 2, regular, 16 colours, square
+    const struct {
+        const char* Name;
+        std::function<void()> Move;
+    } writers[] = {
+        {"bus halfword", [] { MemWrite16(0x07000000, Moved); }},
+        {"bus word", [] { MemWrite32(0x07000000, Moved | uint32_t{Load16(OamRam + 2)} << 16); }},
+        {"dma",
+         [] {
+             MemWrite32(0x02000000, Moved | uint32_t{Load16(OamRam + 2)} << 16);
+             MemWrite32(0x040000D4, 0x02000000);
+             MemWrite32(0x040000D8, 0x07000000);
+             MemWrite16(0x040000DC, 1);
+             MemWrite16(0x040000DE, 0x8400);  // enable, 32-bit units, immediately
+         }},
+        {"system-ROM copy",
+         [] {
+             MemWrite32(0x02000000, Moved | uint32_t{Load16(OamRam + 2)} << 16);
+             CpuState.R[0] = 0x02000000, CpuState.R[1] = 0x07000000, CpuState.R[2] = 0x04000001;
+             CpuSet();
+         }},
+        {"state load",
+         [] {
+             Store16(OamRam, Moved);
+             const std::vector<uint8_t> state = SaveStateToMemory();
+             Store16(OamRam, 0);
+             ASSERT_TRUE(LoadStateFromMemory(state));
+         }},
+    };
+    for (const auto& w : writers) {
+        Obj o;
+        o.Size = 1;  // 16 x 16
+        o.X = 20;
+        Place(0, o);
+        Render(0);
+        ASSERT_EQ(Pixel(20, 0), HostIndex(o.Colour(0, 0))) << w.Name;
+        // Palette and tile writes between the lines leave the sprite table as it is.
+        MemWrite16(0x050001FE, 0x1234);
+        MemWrite16(0x06000000, 0x5678);
+        w.Move();
+        for (int line : {1, 2}) {
+            IoRegs[6] = static_cast<uint8_t>(line);
+            RenderLine();
+        }
+        EXPECT_EQ(Pixel(20, 1), HostIndex(0)) << w.Name;
+        EXPECT_EQ(Pixel(20, 2), HostIndex(o.Colour(0, 0))) << w.Name;
+    }
 }
 
 TEST_P(Sprites, DoesNotContinueAtTheTop) {
