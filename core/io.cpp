@@ -11,11 +11,24 @@ namespace {
 
 bool InHBlank() { return IoRegs[Io::DISPSTAT] & 0x02; }
 
+// Offsets 0x100-0x10F with bit 1 clear: the counter halves of TM0CNT-TM3CNT,
+// which show a running timer's live count.
+bool IsTimerCounter(uint32_t offset) { return offset >= 0x100 && offset <= 0x10F && !(offset & 2); }
+uint16_t TimerCounterAt(uint32_t offset) { return TimerCounterNow(static_cast<int>((offset >> 2) & 3)); }
+
+// The halfword at an even offset; a counter's live count is computed once
+// for both of its bytes.
+uint16_t IoReadHalfword(uint32_t offset) {
+    if (IsTimerCounter(offset)) [[unlikely]]
+        return TimerCounterAt(offset);
+    return IoRegs[offset] | static_cast<uint16_t>(IoRegs[offset + 1] << 8);
+}
+
 }  // namespace
 
 uint8_t IoReadByte(uint32_t offset) {
-    if (offset >= 0x100 && offset <= 0x10F && !(offset & 2)) [[unlikely]] {
-        const uint16_t counter = TimerCounterNow(static_cast<int>((offset >> 2) & 3));
+    if (IsTimerCounter(offset)) [[unlikely]] {
+        const uint16_t counter = TimerCounterAt(offset);
         return static_cast<uint8_t>(offset & 1 ? counter >> 8 : counter);
     }
     return IoRegs[offset];
@@ -23,6 +36,11 @@ uint8_t IoReadByte(uint32_t offset) {
 
 uint32_t IoReadBytes(uint32_t offset, uint32_t size) {
     uint32_t v = 0;
+    if (!(offset & 1) && !(size & 1)) {
+        for (uint32_t i = 0; i < size; i += 2)
+            v |= static_cast<uint32_t>(IoReadHalfword((offset + i) & (IoRegsSize - 1))) << (8 * i);
+        return v;
+    }
     for (uint32_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(IoReadByte((offset + i) & (IoRegsSize - 1))) << (8 * i);
     return v;
 }

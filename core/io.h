@@ -23,5 +23,6 @@ void IoWriteByte(uint32_t offset, uint8_t v);
 // The I/O region's read hook: the stored byte, except that the counters of
 // running timers show their count at the moment of the read.
 uint8_t IoReadByte(uint32_t offset);
-// size (1, 2 or 4) bytes from offset, little-endian, through IoReadByte.
+// size (1, 2 or 4) bytes from offset, little-endian, as IoReadByte reads
+// them (a whole counter halfword from one reading of the live count).
 uint32_t IoReadBytes(uint32_t offset, uint32_t size);

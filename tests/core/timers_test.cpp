@@ -215,6 +215,21 @@ TEST_F(Timers, StepwiseRunsReadTheCountInsideThePhase) {
     EXPECT_EQ(CpuState.R[0], 0x1005u);
 }
 
+TEST_F(Timers, WordLoadsReadTheLiveCountWithTheControlHalf) {
+    // An ARM word load of TM0CNT and one rotated by a misaligned address
+    // (ldr r0, [r1]; ldr r2, [r1, #2]) after two one-cycle instructions.
+    Store32(PagePointer(0x03000000), 0xE1A02002);  // mov r2, r2
+    Store32(PagePointer(0x03000004), 0xE1A02002);
+    Store32(PagePointer(0x03000008), 0xE5910000);  // ldr r0, [r1]
+    Store32(PagePointer(0x0300000C), 0xE5912002);  // ldr r2, [r1, #2]
+    CpuState.Pc = 0x03000000;
+    CpuState.R[1] = 0x04000100;
+    Start(0, 0x1000, Enable);
+    RunCpu(4);
+    EXPECT_EQ(CpuState.R[0], 0x1002u | uint32_t{Enable} << 16);
+    EXPECT_EQ(CpuState.R[2], uint32_t{Enable} | 0x1003u << 16);
+}
+
 TEST_F(Timers, DisabledTimerLetsTimePassUncounted) {
     Start(0, 0x0100, 0);
     Elapse(5000);
