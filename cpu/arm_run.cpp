@@ -1,10 +1,9 @@
-// RunArm: the ARM-state budget loop. It starts in the threaded interpreter:
-// fetch, condition test, one indexed jump on bits 27-20 into the handlers of
-// arm_decode.h. Loops run through decoded blocks (arm_block_cache.h) while
-// the budget holds a whole block; the instructions the budget ends among,
-// and code at addresses that are not word-aligned, go back to the threaded
-// interpreter. Both charge a constant cost per instruction that is re-read
-// only when execution jumps.
+// RunArm: the ARM-state budget loop. Execution runs through decoded blocks
+// (arm_block_cache.h) while the budget holds a whole block; the instructions
+// the budget ends among, and code at addresses that are not word-aligned, go
+// through the threaded interpreter: fetch, condition test, one indexed jump
+// on bits 27-20 into the handlers of arm_decode.h. Both charge a constant
+// cost per instruction that is re-read only when execution jumps.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -124,6 +123,10 @@ int32_t RunArm(int32_t budget) {
     const auto index = [&] { return static_cast<uint32_t>(o - block->Ops.data()); };
     const auto address = [&] { return block->Start + 4 * index(); };
     const auto before = [&] { return start - static_cast<int32_t>(index()) * L.Cost; };
+    // ARM code run from the other interpreter (calls into ARM routines and
+    // interrupt handlers, mostly short runs between jumps) starts in the
+    // threaded interpreter, which is cheaper there, and reaches the blocks
+    // where a loop closes.
     if (!CpuFastPaths || NestDepth) goto Threaded;
 
 NextBlock:
@@ -179,26 +182,29 @@ OpBranch:
     L.Remaining = before();
     Reg(15) = L.Pc + 8;
     BranchBy<false>(L.Pc, o->Imm, o->Opcode, L);
-    goto Moved;
+    goto Jumped;
 OpBranchLink:
     L.Pc = address();
     L.Remaining = before();
     Reg(15) = L.Pc + 8;
     BranchBy<true>(L.Pc, o->Imm, o->Opcode, L);
-    goto Moved;
-Moved: {
-    // An instruction moved execution (or the budget) itself: its step, then
-    // on at the new place. A block whose code nothing could write since it
-    // was compared is entered again without a look-up; a jump backwards
-    // looks up the block there, any other leaves the blocks (short runs
-    // between calls and returns cost less in the interpreter).
-    const uint32_t at = address();
+    goto Jumped;
+Jumped:
+    // A taken B or BL: its step, then on at the target. A loop back to the
+    // block's start enters it again without a look-up: nothing could write
+    // its words since they were compared (its stores leave the block when
+    // they reach it).
     L.Remaining -= L.Cost;
     if (L.Remaining <= 0) goto Leave;
     if (L.Pc == block->Start) goto Enter;
-    (void)at;
     goto NextBlock;
-}
+Moved:
+    // An instruction run by its handler moved execution or the budget (it
+    // may have run the other interpreter, which may have written code): its
+    // step, then on through a look-up.
+    L.Remaining -= L.Cost;
+    if (L.Remaining <= 0) goto Leave;
+    goto NextBlock;
 
 OpMovImm: Reg(o->Rd) = o->Imm; WG_ARM_NEXT();
 OpAddImm: Reg(o->Rd) = Reg(o->Rn) + o->Imm; WG_ARM_NEXT();
