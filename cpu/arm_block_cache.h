@@ -28,7 +28,6 @@ enum ArmOpKind : uint8_t {
     ArmOpEnd,        // after the last instruction: execution goes on below (Shift:
                      // 1 when R15's image is still to be written)
     ArmOpBranch,     // B and BL (Imm: the word offset)
-    ArmOpBranchLink,
     // Data processing with an immediate: MOV/MVN (value pre-inverted), ADD
     // and SUB (as an addition of the negated value), RSB, AND and BIC (as an
     // AND with the inverted value), ORR, EOR; CMP, CMN, ADDS, SUBS, TST

@@ -181,7 +181,7 @@ ArmDecoded ArmDecodeOp(uint32_t op, uint32_t pc) {
         o.Stores = !(b & 1);
         ends = always && (b & 1) && (op & 0x8000);
     } else if (b < 0xC0) {
-        kind = (b & 0x10) ? ArmOpBranchLink : ArmOpBranch;
+        kind = ArmOpBranch;
         o.Imm = BranchOffset(op);
         ends = always;
     } else if (b >= 0xF0) {

@@ -67,7 +67,7 @@ uint32_t ArmLoadIo(uint32_t a, uint32_t size, int32_t remaining) {
 // A block's operation labels in the order of ArmOpKind.
 #define WG_ARM_SHIFTED_LABELS(Name) &&Op##Name##Lsl, &&Op##Name##Lsr, &&Op##Name##Asr,
 #define WG_ARM_OPERATION_LABELS                                                                     \
-    &&OpStep, &&OpCondition, &&OpEnd, &&OpBranch, &&OpBranchLink, &&OpMovImm, &&OpAddImm,            \
+    &&OpStep, &&OpCondition, &&OpEnd, &&OpBranch, &&OpMovImm, &&OpAddImm,            \
         &&OpRsbImm, &&OpAndImm, &&OpOrrImm, &&OpEorImm, &&OpCmpImm, &&OpCmnImm, &&OpAddsImm,        \
         &&OpSubsImm, &&OpTstImm, WG_ARM_SHIFTED_LABELS(Mov) WG_ARM_SHIFTED_LABELS(Mvn)              \
         WG_ARM_SHIFTED_LABELS(Add) WG_ARM_SHIFTED_LABELS(Sub) WG_ARM_SHIFTED_LABELS(Rsb)            \
@@ -181,14 +181,8 @@ OpBranch:
     L.Pc = address();
     L.Remaining = before();
     Reg(15) = L.Pc + 8;
-    BranchBy<false>(L.Pc, o->Imm, o->Opcode, L);
-    goto Jumped;
-OpBranchLink:
-    L.Pc = address();
-    L.Remaining = before();
-    Reg(15) = L.Pc + 8;
-    BranchBy<true>(L.Pc, o->Imm, o->Opcode, L);
-    goto Jumped;
+    if (o->Opcode & 0x01000000) BranchBy<true>(L.Pc, o->Imm, o->Opcode, L);
+    else BranchBy<false>(L.Pc, o->Imm, o->Opcode, L);
 Jumped:
     // A taken B or BL: its step, then on at the target. A loop back to the
     // block's start enters it again without a look-up: nothing could write
