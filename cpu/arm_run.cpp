@@ -183,11 +183,9 @@ OpBranch:
     Reg(15) = L.Pc + 8;
     if (o->Opcode & 0x01000000) BranchBy<true>(L.Pc, o->Imm, o->Opcode, L);
     else BranchBy<false>(L.Pc, o->Imm, o->Opcode, L);
-Jumped:
-    // A taken B or BL: its step, then on at the target. A loop back to the
-    // block's start enters it again without a look-up: nothing could write
-    // its words since they were compared (its stores leave the block when
-    // they reach it).
+    // Its step, then on at the target. A loop back to the block's start
+    // enters it again without a look-up: nothing could write its words since
+    // they were compared (its stores leave the block when they reach it).
     L.Remaining -= L.Cost;
     if (L.Remaining <= 0) goto Leave;
     if (L.Pc == block->Start) goto Enter;
