@@ -108,6 +108,44 @@ inline void SetNzcv(const AluSum& s) {
     CpuState.Cpsr = (CpuState.Cpsr & 0x0FFFFFFFu) | NzBits(s.Value) | (s.Carry << 29) | (s.Overflow << 28);
 }
 
+// a + b and a - b with N, Z, C and V written into Cpsr; the result is
+// returned. On x86-64 the host's own flags give all four at once: LAHF puts
+// SF, ZF and CF into bits 7, 6 and 0 of AH, SETO gives OF, and a table turns
+// AH into N, Z and C (a subtraction's C is NOT borrow). Elsewhere the flags
+// are computed as SetNzcv does.
+#if defined(__x86_64__)
+template <bool IsSubtract>
+inline constexpr std::array<uint8_t, 256> HostNzcTable = [] {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t ah = 0; ah < 256; ++ah)
+        t[ah] = static_cast<uint8_t>(((ah >> 7) & 1) << 3 | ((ah >> 6) & 1) << 2 | (((ah & 1) ^ IsSubtract) << 1));
+    return t;
+}();
+
+template <bool IsSubtract>
+[[gnu::always_inline]] inline uint32_t ArithmeticSetFlags(uint32_t a, uint32_t b) {
+    uint32_t r = a;
+    uint32_t ah;
+    uint8_t v;
+    if constexpr (IsSubtract)
+        asm("subl %[b], %[r]\n\tlahf\n\tseto %[v]" : [r] "+r"(r), "=a"(ah), [v] "=q"(v) : [b] "r"(b) : "cc");
+    else
+        asm("addl %[b], %[r]\n\tlahf\n\tseto %[v]" : [r] "+r"(r), "=a"(ah), [v] "=q"(v) : [b] "r"(b) : "cc");
+    const uint32_t nzcv = static_cast<uint32_t>(HostNzcTable<IsSubtract>[(ah >> 8) & 0xFF] | v) << 28;
+    CpuState.Cpsr = (CpuState.Cpsr & 0x0FFFFFFFu) | nzcv;
+    return r;
+}
+#else
+template <bool IsSubtract>
+[[gnu::always_inline]] inline uint32_t ArithmeticSetFlags(uint32_t a, uint32_t b) {
+    const AluSum s = IsSubtract ? Subtract(a, b) : Add(a, b);
+    SetNzcv(s);
+    return s.Value;
+}
+#endif
+[[gnu::always_inline]] inline uint32_t AddSetFlags(uint32_t a, uint32_t b) { return ArithmeticSetFlags<false>(a, b); }
+[[gnu::always_inline]] inline uint32_t SubtractSetFlags(uint32_t a, uint32_t b) { return ArithmeticSetFlags<true>(a, b); }
+
 // ---- Conditions ----------------------------------------------------------------
 
 // Bit f of entry c: condition c passes with the flags NZCV = f. Condition 15

@@ -86,6 +86,12 @@ template <uint32_t B>
             if constexpr (KeepsCarry) SetNz(result);
             else SetNzc(result, op2.Carry);
         }
+    } else if constexpr (S && (Operation == 2 || Operation == 10)) {
+        result = SubtractSetFlags(rn, op2.Value);
+    } else if constexpr (S && Operation == 3) {
+        result = SubtractSetFlags(op2.Value, rn);
+    } else if constexpr (S && (Operation == 4 || Operation == 11)) {
+        result = AddSetFlags(rn, op2.Value);
     } else {
         AluSum sum;
         if constexpr (Operation == 2 || Operation == 10) sum = Subtract(rn, op2.Value);

@@ -204,20 +204,10 @@ OpRsbImm: Reg(o->Rd) = o->Imm - Reg(o->Rn); WG_ARM_NEXT();
 OpAndImm: Reg(o->Rd) = Reg(o->Rn) & o->Imm; WG_ARM_NEXT();
 OpOrrImm: Reg(o->Rd) = Reg(o->Rn) | o->Imm; WG_ARM_NEXT();
 OpEorImm: Reg(o->Rd) = Reg(o->Rn) ^ o->Imm; WG_ARM_NEXT();
-OpCmpImm: SetNzcv(Subtract(Reg(o->Rn), o->Imm)); WG_ARM_NEXT();
-OpCmnImm: SetNzcv(Add(Reg(o->Rn), o->Imm)); WG_ARM_NEXT();
-OpAddsImm: {
-    const AluSum sum = Add(Reg(o->Rn), o->Imm);
-    SetNzcv(sum);
-    Reg(o->Rd) = sum.Value;
-    WG_ARM_NEXT();
-}
-OpSubsImm: {
-    const AluSum sum = Subtract(Reg(o->Rn), o->Imm);
-    SetNzcv(sum);
-    Reg(o->Rd) = sum.Value;
-    WG_ARM_NEXT();
-}
+OpCmpImm: SubtractSetFlags(Reg(o->Rn), o->Imm); WG_ARM_NEXT();
+OpCmnImm: AddSetFlags(Reg(o->Rn), o->Imm); WG_ARM_NEXT();
+OpAddsImm: Reg(o->Rd) = AddSetFlags(Reg(o->Rn), o->Imm); WG_ARM_NEXT();
+OpSubsImm: Reg(o->Rd) = SubtractSetFlags(Reg(o->Rn), o->Imm); WG_ARM_NEXT();
 OpTstImm: {
     const uint32_t r = Reg(o->Rn) & o->Imm;
     if (o->Shift == ArmKeepCarry) SetNz(r);
@@ -233,19 +223,9 @@ OpTstImm: {
     WG_ARM_SHIFTED(Orr, Reg(o->Rd) = Reg(o->Rn) | m)
     WG_ARM_SHIFTED(Eor, Reg(o->Rd) = Reg(o->Rn) ^ m)
     WG_ARM_SHIFTED(Bic, Reg(o->Rd) = Reg(o->Rn) & ~m)
-OpCmpLsl: SetNzcv(Subtract(Reg(o->Rn), Reg(o->Rm) << o->Shift)); WG_ARM_NEXT();
-OpAddsLsl: {
-    const AluSum sum = Add(Reg(o->Rn), Reg(o->Rm) << o->Shift);
-    SetNzcv(sum);
-    Reg(o->Rd) = sum.Value;
-    WG_ARM_NEXT();
-}
-OpSubsLsl: {
-    const AluSum sum = Subtract(Reg(o->Rn), Reg(o->Rm) << o->Shift);
-    SetNzcv(sum);
-    Reg(o->Rd) = sum.Value;
-    WG_ARM_NEXT();
-}
+OpCmpLsl: SubtractSetFlags(Reg(o->Rn), Reg(o->Rm) << o->Shift); WG_ARM_NEXT();
+OpAddsLsl: Reg(o->Rd) = AddSetFlags(Reg(o->Rn), Reg(o->Rm) << o->Shift); WG_ARM_NEXT();
+OpSubsLsl: Reg(o->Rd) = SubtractSetFlags(Reg(o->Rn), Reg(o->Rm) << o->Shift); WG_ARM_NEXT();
 OpAndsReg: {
     const uint32_t r = Reg(o->Rn) & Reg(o->Rm);
     SetNz(r);

@@ -29,8 +29,8 @@ uint32_t RoField(uint32_t op) { return (op >> 6) & 7; }
     return sum.Value;
 }
 
-[[gnu::always_inline]] inline uint32_t AddFlags(uint32_t a, uint32_t b) { return Flagged(Add(a, b)); }
-[[gnu::always_inline]] inline uint32_t SubFlags(uint32_t a, uint32_t b) { return Flagged(Subtract(a, b)); }
+[[gnu::always_inline]] inline uint32_t AddFlags(uint32_t a, uint32_t b) { return AddSetFlags(a, b); }
+[[gnu::always_inline]] inline uint32_t SubFlags(uint32_t a, uint32_t b) { return SubtractSetFlags(a, b); }
 [[gnu::always_inline]] inline uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
 [[gnu::always_inline]] inline uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
 
