@@ -1,25 +1,12 @@
-// Decoded blocks of ARM code. A block is a straight run of instructions
-// decoded once into operations with their operands taken apart (register
-// numbers, rotated immediates, offsets with their sign, shift kinds and
-// amounts), so that running it costs no fetch, no region test and no
-// decoding. Every instruction of a region costs the same cycles, so a
-// block's cost is its length times that cost, known before it runs.
-//
-// A block keeps the words it was decoded from and is compared with memory
-// each time execution enters it: whatever wrote the code (a store of any
-// width, DMA, a system-ROM service, a state or cartridge load, the debugger)
-// is seen there, with no hook on any writer. Inside a block nothing can write
-// memory but its own instructions: a decoded store leaves its block when it
-// wrote the block's own words or went through a write hook with side effects,
-// and any other instruction that may store ends its block, so that the next
-// block is compared again before it runs.
+// Decoded blocks of ARM code (see block_cache.h): the operations an ARM
+// instruction decodes to.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "core/memory.h"
 #include "cpu/arm_loop.h"
+#include "cpu/block_cache.h"
 
 // What an operation does; the interpreter's label table follows this order.
 enum ArmOpKind : uint8_t {
@@ -100,60 +87,16 @@ struct ArmOp {
 };
 
 inline constexpr uint32_t ArmBlockLength = 32;  // instructions at most
-inline constexpr uint32_t ArmNoBlock = 0xFFFFFFFF;
-
-struct ArmBlock {
-    uint32_t Start;  // the address of the first instruction; ArmNoBlock when empty
-    uint32_t Count;  // instructions
-    const uint8_t* Host;  // where the words were read, and the region's mask then
-    uint32_t Mask;
-    std::array<uint32_t, ArmBlockLength> Words;
-    std::array<ArmOp, ArmBlockLength + 1> Ops;  // Count operations and ArmOpEnd
-};
+using ArmBlock = DecodedBlock<uint32_t, ArmOp, ArmBlockLength>;
 
 inline constexpr uint32_t ArmBlockCount = 2048;  // a power of two
 extern std::array<ArmBlock, ArmBlockCount> ArmBlocks;
 
-// Decodes the run at pc into b, read from host (pc's place in its region
-// buffer, whose mask is mask).
+// Decodes the run at pc into b (for BlockAt).
 void ArmBlockDecode(ArmBlock& b, uint32_t pc, const uint8_t* host, uint32_t mask);
 
-// The block starting at the word address pc, as memory holds it now: the one
-// kept if its words are unchanged, else decoded anew in its place.
-[[gnu::always_inline]] inline ArmBlock& ArmBlockAt(uint32_t pc) {
-    ArmBlock& b = ArmBlocks[(pc >> 2) & (ArmBlockCount - 1)];
-    const uint32_t slot = pc >> 24;
-    const uint32_t mask = PageTable.Mask[slot];
-    const uint8_t* host = PageTable.Base[slot] + (pc & mask);
-    bool same = b.Start == pc && b.Host == host && b.Mask == mask;
-    for (uint32_t i = 0; same && i < b.Count; ++i) same = Load32(host + 4 * i) == b.Words[i];
-    if (!same || b.Count == 0) [[unlikely]]
-        ArmBlockDecode(b, pc, host, mask);
-    return b;
-}
-
-// Whether a block store with the base address base, just made by an
-// instruction of block b, may have changed b or how memory is reached: its
-// words lie within 68 bytes of the base, in the same mirror of one region.
-[[gnu::always_inline]] inline bool BlockStoreReachesBlock(uint32_t base, const ArmBlock& b) {
-    const uint32_t slot = base >> 24;
-    const uint32_t mask = PageTable.Mask[slot];
-    const uint32_t offset = base & mask & ~3u;
-    if ((WriteHooks[slot] && slot - 5u >= 3u) || offset < 68 || offset + 68 > mask) return true;
-    const uint8_t* word = PageTable.Base[slot] + offset;
-    return static_cast<uintptr_t>(word + 68 - b.Host) < 4u * b.Count + 136;
-}
-
-// Whether a store at address a, just made by an instruction of block b, may
-// have changed what b holds or how the processor reaches memory: true when
-// it wrote one of b's words, or went through a write hook other than those
-// of palette, video and object memory (which only fill their buffers).
-[[gnu::always_inline]] inline bool StoreReachesBlock(uint32_t a, const ArmBlock& b) {
-    const uint32_t slot = a >> 24;
-    if (WriteHooks[slot] && slot - 5u >= 3u) return true;
-    const uint8_t* word = PageTable.Base[slot] + (a & PageTable.Mask[slot] & ~3u);
-    return static_cast<uintptr_t>(word - b.Host) < 4u * b.Count;
-}
+// The block starting at the word address pc, as memory holds it now.
+[[gnu::always_inline]] inline ArmBlock& ArmBlockAt(uint32_t pc) { return BlockAt(ArmBlocks, pc, &ArmBlockDecode); }
 
 // The operation an instruction at address pc decodes to, and whether it ends
 // a block (it may store, jump or call a service).
