@@ -153,7 +153,7 @@ template <uint32_t B>
     }
     L.Store();
     L.Remaining = ChargeServiceCycles(L.Remaining, SystemCallHle((op >> 16) & 0xFF));
-    L.Pc = CpuState.Pc + 4;  // a service may move Pc itself
+    L.MoveTo(CpuState.Pc + 4);  // a service may move Pc itself
     if (CpuHalted) {
         L.Remaining = 0;
         return false;

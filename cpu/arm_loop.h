@@ -68,6 +68,14 @@ struct ArmLoop {
         if (target & 2) [[unlikely]]
             FetchSlot = NoSlot;
     }
+    // Execution goes on at target without a jump (the cost stays), as after
+    // a service that moved Pc; a halfword address leaves every slot, as
+    // after a jump, so that the fetch joins halfwords there too.
+    [[gnu::always_inline]] void MoveTo(uint32_t target) {
+        Pc = target;
+        if (target & 2) [[unlikely]]
+            FetchSlot = NoSlot;
+    }
     template <uint32_t Size>
     [[gnu::always_inline]] uint32_t LoadData(uint32_t a) const {
         return ArmLoadData<Size>(a, Remaining);

@@ -6,6 +6,7 @@
 #include "core/memory.h"
 #include "core/scheduler.h"
 #include "cpu/cpu.h"
+#include "cpu/idle_loop.h"
 #include "host/options.h"
 #include "support/machine_fixture.h"
 
@@ -51,6 +52,26 @@ TEST_F(ArmSwi, CpuSetWithAnUnknownModeGoesOnTwoBytesBeyondTheSwi) {
     CpuState.R[2] = 2u << 24 | 3;
     RunCpu(1);
     EXPECT_EQ(CpuState.Pc, Code + 2);
+}
+
+// There the fetch joins the halfwords at Code + 2 and Code + 4 into the next
+// instruction, with the processor's shortcuts and without.
+TEST_F(ArmSwi, TheInstructionTwoBytesBeyondTheSwiIsTheJoinedHalfwords) {
+    for (int fast = 0; fast < 2; ++fast) {
+        MachineReset();
+        MemWrite32(Code, Swi(0x0B));    // its upper halfword 0xEF0B ...
+        MemWrite32(Code + 4, 0xE3A0);  // ... and this one: MOV R14, #0x2C
+        CpuState.Pc = Code;
+        CpuState.R[0] = 0x02000000;
+        CpuState.R[1] = 0x02000100;
+        CpuState.R[2] = 2u << 24 | 3;
+        CpuState.R[14] = 0;
+        CpuFastPaths = fast;
+        RunCpu(1 + 12 + 1);  // the SWI, its service, one more instruction
+        CpuFastPaths = 1;
+        EXPECT_EQ(CpuState.R[14], 0x2Cu) << "fast " << fast;
+        EXPECT_EQ(CpuState.Pc, Code + 6) << "fast " << fast;
+    }
 }
 
 }  // namespace
