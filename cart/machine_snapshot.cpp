@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cart/savestate.h"
+#include "core/memory.h"
 #include "core/scheduler.h"
 #include "cpu/cpu.h"
 
@@ -18,7 +19,8 @@ MachineSnapshot TakeMachineSnapshot() {
             Channel1,
             Channel2,
             Channel3,
-            Channel4};
+            Channel4,
+            std::vector<uint8_t>(OpenArea, OpenArea + OpenAreaSize)};
 }
 
 bool PutMachineSnapshot(const MachineSnapshot& s) {
@@ -39,10 +41,11 @@ bool PutMachineSnapshot(const MachineSnapshot& s) {
     Channel2 = s.Square2;
     Channel3 = s.Wave;
     Channel4 = s.Noise;
+    std::copy(s.Open.begin(), s.Open.end(), OpenArea);
     return true;
 }
 
 bool SameMachine(const MachineSnapshot& a, const MachineSnapshot& b) {
     return a.State == b.State && a.Clock == b.Clock && a.Stall == b.Stall && a.Halted == b.Halted &&
-           a.Irq == b.Irq && a.Ok == b.Ok && std::equal(a.Reloads, a.Reloads + 6, b.Reloads);
+           a.Irq == b.Irq && a.Ok == b.Ok && std::equal(a.Reloads, a.Reloads + 6, b.Reloads) && a.Open == b.Open;
 }

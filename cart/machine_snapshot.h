@@ -1,7 +1,8 @@
 // A whole running machine in memory, for running the same stretch twice: the
 // save state together with what a save state leaves to the running machine
 // (the clock, the processor's run flags, the scheduler's pending reloads and
-// the sound unit's working state). Putting a snapshot back and running the
+// the sound unit's working state, and the open area behind the unused
+// slots, which the program may write but a save state does not hold). Putting a snapshot back and running the
 // same frames gives the same machine again.
 #pragma once
 
@@ -22,6 +23,7 @@ struct MachineSnapshot {
     SquareChannel Square1, Square2;
     WaveChannel Wave;
     NoiseChannel Noise;
+    std::vector<uint8_t> Open;
 };
 
 MachineSnapshot TakeMachineSnapshot();
@@ -29,6 +31,6 @@ MachineSnapshot TakeMachineSnapshot();
 bool PutMachineSnapshot(const MachineSnapshot& snapshot);
 
 // Whether two snapshots describe the same machine: the save states byte for
-// byte and the clock and flags beside them (the sound unit's working state
-// shows in the state's FIFOs).
+// byte, the clock and flags beside them and the open area (the sound unit's
+// working state shows in the state's FIFOs).
 bool SameMachine(const MachineSnapshot& a, const MachineSnapshot& b);

@@ -52,4 +52,21 @@ TEST_F(FuzzRegression, ServiceCostBeyondTheBudgetEndsItAndTheProgramGoesOn) {
     }
 }
 
+// A program that counts in the open area behind the unused slots: the
+// target runs it from one snapshot without and with the processor's
+// shortcuts, and the second run read what the first had written there (the
+// snapshot did not hold the area), so the machines differed and the target
+// aborted.
+TEST_F(FuzzRegression, BothWaysStartFromTheSameOpenArea) {
+    ArmProgram p;
+    p.Set(1, 0x10000000);
+    p.Word(0xE5913000);  // LDR r3, [r1]
+    p.Word(0xE2833001);  // ADD r3, r3, #1
+    p.Store32At(3, 1, 0);
+    p.Loop();
+    RunCartridge(p.Image);
+    EXPECT_TRUE(CpuOk) << CpuMessage;
+    EXPECT_EQ(Load32(OpenArea), 1u);
+}
+
 }  // namespace
