@@ -120,26 +120,20 @@ inline bool MoveImmediateToStatus(uint32_t op, ArmLoop& L) {
     return goOn;
 }
 
-// The signed 24-bit word offset of B and BL, from the instruction's address + 8.
-inline uint32_t BranchOffset(uint32_t op) { return static_cast<uint32_t>(static_cast<int32_t>(op << 8) >> 8); }
-
-// A taken B (opcode op) or BL from the instruction at from, by offset words.
+// B and BL: a signed 24-bit word offset from the instruction's address + 8.
 // A B back over at most MaxIdleLoopLength instructions (itself included)
 // closes a loop that may only be waiting.
-template <bool Link>
-[[gnu::always_inline]] inline void BranchBy(uint32_t from, uint32_t offset, uint32_t op, ArmLoop& L) {
-    if constexpr (Link) Reg(14) = from + 4;
-    L.Jump(from + 8 + offset * 4);
-    if constexpr (!Link) {
+template <uint32_t B>
+[[gnu::always_inline]] inline bool Branch(uint32_t op, ArmLoop& L) {
+    if constexpr (B & 0x10) Reg(14) = L.Pc + 4;
+    const uint32_t offset = static_cast<uint32_t>(static_cast<int32_t>(op << 8) >> 8);
+    const uint32_t from = L.Pc;
+    L.Jump(L.Pc + 8 + offset * 4);
+    if constexpr (!(B & 0x10)) {
         const uint32_t length = ~offset;  // instructions from the target to the branch
         if (from != IdleLoopLastRefused && length - 1 < MaxIdleLoopLength) [[unlikely]]
             L.Remaining = PassIdleLoop(from, op, length, L.Remaining, L.Cost);
     }
-}
-
-template <uint32_t B>
-[[gnu::always_inline]] inline bool Branch(uint32_t op, ArmLoop& L) {
-    BranchBy<(B & 0x10) != 0>(L.Pc, BranchOffset(op), op, L);
     return true;
 }
 

@@ -18,18 +18,6 @@
 // interpreter with the given budget left.
 uint32_t ArmLoadIo(uint32_t a, uint32_t size, int32_t remaining);
 
-// A data load of Size bytes: straight from the region buffer, except in the
-// I/O region, where a running timer's counter shows its count at the moment
-// of the read (placed in time by the budget left).
-template <uint32_t Size>
-[[gnu::always_inline]] inline uint32_t ArmLoadData(uint32_t a, int32_t remaining) {
-    if ((a >> 24) == IoSlot) [[unlikely]]
-        return ArmLoadIo(a, Size, remaining);
-    if constexpr (Size == 1) return DirectRead8(a);
-    else if constexpr (Size == 2) return DirectRead16(a);
-    else return DirectRead32(a);
-}
-
 struct ArmLoop {
     uint32_t Pc;        // address of the instruction being executed
     int32_t Remaining;  // budget left before the current instruction's cost
@@ -76,9 +64,16 @@ struct ArmLoop {
         if (target & 2) [[unlikely]]
             FetchSlot = NoSlot;
     }
+    // A data load of Size bytes: straight from the region buffer, except in
+    // the I/O region, where a running timer's counter shows its count at
+    // the moment of the read (placed in time by the budget left).
     template <uint32_t Size>
     [[gnu::always_inline]] uint32_t LoadData(uint32_t a) const {
-        return ArmLoadData<Size>(a, Remaining);
+        if ((a >> 24) == IoSlot) [[unlikely]]
+            return ArmLoadIo(a, Size, Remaining);
+        if constexpr (Size == 1) return DirectRead8(a);
+        else if constexpr (Size == 2) return DirectRead16(a);
+        else return DirectRead32(a);
     }
     // Around calls of the core's services, which work on CpuState.Pc. Those
     // that take the remaining budget by reference get a copy, so that the
