@@ -2,8 +2,9 @@
 // save state together with what a save state leaves to the running machine
 // (the clock, the processor's run flags, the scheduler's pending reloads and
 // the sound unit's working state, and the open area behind the unused
-// slots, which the program may write but a save state does not hold). Putting a snapshot back and running the
-// same frames gives the same machine again.
+// slots, which the program may write but a save state does not hold).
+// Putting a snapshot back and running the same frames gives the same machine
+// again.
 #pragma once
 
 #include <array>

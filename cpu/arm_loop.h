@@ -51,14 +51,11 @@ struct ArmLoop {
     // fetch follows any other slot itself); a jump to a halfword address
     // leaves every slot, so that the fetch joins halfwords.
     [[gnu::always_inline]] void Jump(uint32_t target) {
-        Pc = target;
         Cost = ArmCycleCost[(target >> 24) & 15];
-        if (target & 2) [[unlikely]]
-            FetchSlot = NoSlot;
+        MoveTo(target);
     }
-    // Execution goes on at target without a jump (the cost stays), as after
-    // a service that moved Pc; a halfword address leaves every slot, as
-    // after a jump, so that the fetch joins halfwords there too.
+    // Execution goes on at target with the cost it has (as after a service
+    // that moved Pc); the fetch is left as a jump leaves it.
     [[gnu::always_inline]] void MoveTo(uint32_t target) {
         Pc = target;
         if (target & 2) [[unlikely]]

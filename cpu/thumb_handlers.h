@@ -29,8 +29,6 @@ uint32_t RoField(uint32_t op) { return (op >> 6) & 7; }
     return sum.Value;
 }
 
-[[gnu::always_inline]] inline uint32_t AddFlags(uint32_t a, uint32_t b) { return AddSetFlags(a, b); }
-[[gnu::always_inline]] inline uint32_t SubFlags(uint32_t a, uint32_t b) { return SubtractSetFlags(a, b); }
 [[gnu::always_inline]] inline uint32_t AdcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, b, CarryBit())); }
 [[gnu::always_inline]] inline uint32_t SbcFlags(uint32_t a, uint32_t b) { return Flagged(AddWithCarry(a, ~b, CarryBit())); }
 
@@ -52,7 +50,7 @@ template <bool Immediate, bool IsSubtract>
 [[gnu::always_inline]] inline int32_t AddSubtract3(uint32_t op) {
     const uint32_t a = Reg(RsField(op));
     const uint32_t b = Immediate ? RoField(op) : Reg(RoField(op));
-    Reg(RdField(op)) = IsSubtract ? SubFlags(a, b) : AddFlags(a, b);
+    Reg(RdField(op)) = IsSubtract ? SubtractSetFlags(a, b) : AddSetFlags(a, b);
     return 2;
 }
 
@@ -65,11 +63,11 @@ template <uint32_t Kind, uint32_t Rx>
         Reg(Rx) = imm;
         SetNz(imm);
     } else if constexpr (Kind == 1) {
-        SubFlags(Reg(Rx), imm);
+        SubtractSetFlags(Reg(Rx), imm);
     } else if constexpr (Kind == 2) {
-        Reg(Rx) = AddFlags(Reg(Rx), imm);
+        Reg(Rx) = AddSetFlags(Reg(Rx), imm);
     } else {
-        Reg(Rx) = SubFlags(Reg(Rx), imm);
+        Reg(Rx) = SubtractSetFlags(Reg(Rx), imm);
     }
     return 2;
 }
@@ -99,9 +97,9 @@ template <uint32_t Group>
     } else if constexpr (Group == 2) {
         switch (which) {
         case 0: SetNz(d & s); break;           // TST
-        case 1: d = SubFlags(0, s); break;     // NEG
-        case 2: SubFlags(d, s); break;         // CMP
-        default: AddFlags(d, s); break;        // CMN
+        case 1: d = SubtractSetFlags(0, s); break;  // NEG
+        case 2: SubtractSetFlags(d, s); break;      // CMP
+        default: AddSetFlags(d, s); break;          // CMN
         }
     } else {
         switch (which) {
@@ -136,7 +134,7 @@ template <HighKind Kind>
     } else {
         const uint32_t d = (op & 7) | ((op >> 4) & 8);
         if constexpr (Kind == HighCmp) {
-            SubFlags(Reg(d), s);
+            SubtractSetFlags(Reg(d), s);
             return 2;
         } else {
             const uint32_t r = Kind == HighAdd ? Reg(d) + s : s;
